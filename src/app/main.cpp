@@ -1,0 +1,35 @@
+// idletree: subcommand dispatch.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/CommandLine.h"
+
+using namespace idletree;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    const ParsedCommandLine parsed = ParseCommandLine(words);
+    if (parsed.error) {
+        fmt::print(stderr, "idletree: {}\n\n{}", parsed.error->message, UsageText());
+        return 2;
+    }
+    const CommandLine& line = *parsed.line;
+    if (line.help) {
+        fmt::print("{}", UsageText());
+        return 0;
+    }
+    if (line.version) {
+        fmt::print("idletree {}\n", IDLETREE_VERSION);
+        return 0;
+    }
+    for (const auto& s : Subcommands()) {
+        if (line.command == s.name && !s.available) {
+            fmt::print(stderr, "idletree: '{}' is not available in this build yet.\n", s.name);
+            return 1;
+        }
+    }
+    return 0;
+}

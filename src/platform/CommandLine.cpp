@@ -1,0 +1,107 @@
+#include "platform/CommandLine.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+namespace idletree {
+
+const std::vector<SubcommandInfo>& Subcommands() {
+    static const std::vector<SubcommandInfo> list = {
+        {"play", "idletree [play]", "the game in a desktop window", false},
+        {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", false},
+        {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", false},
+        {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", false},
+    };
+    return list;
+}
+
+std::string UsageText() {
+    std::string out = "Usage: idletree [COMMAND] [ARGS...] [FLAGS]\n\nCommands:\n";
+    for (const auto& s : Subcommands()) {
+        out += fmt::format("  {:<52} {}{}\n", s.synopsis, s.summary, s.available ? "" : " (not available yet)");
+    }
+    out +=
+        "\nFlags:\n"
+        "  --data-dir DIR     the game's data directory (default ${XDG_DATA_HOME:-~/.local/share}/idletree)\n"
+        "  --clock YYYY-MM-DDTHH:MM:SS\n"
+        "                     start the local wall clock there; it then advances with frame time only\n"
+        "  --seed N           seed of the random generator (0 to 4294967295)\n"
+        "  --help             this text\n"
+        "  --version          the version\n";
+    return out;
+}
+
+namespace {
+
+bool IsKnownCommand(const std::string& word) {
+    for (const auto& s : Subcommands()) {
+        if (word == s.name) return true;
+    }
+    return false;
+}
+
+bool ValidClock(const std::string& v) {
+    // Shape check only; the clock itself validates the calendar date.
+    if (v.size() != 19) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        const bool sep = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (sep) {
+            const char want = i == 10 ? 'T' : (i < 10 ? '-' : ':');
+            if (c != want) return false;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
+    CommandLine line;
+    bool haveCommand = false;
+    auto fail = [](std::string msg) { return ParsedCommandLine{std::nullopt, CommandLineError{std::move(msg)}}; };
+
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argv.size()) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            line.help = true;
+        } else if (a == "--version") {
+            line.version = true;
+        } else if (a == "--data-dir") {
+            std::string v;
+            if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+            line.dataDir = v;
+        } else if (a == "--clock") {
+            std::string v;
+            if (!value(v) || !ValidClock(v)) return fail("--clock needs a time of the form YYYY-MM-DDTHH:MM:SS");
+            line.clock = v;
+        } else if (a == "--seed") {
+            std::string v;
+            std::uint32_t seed = 0;
+            if (!value(v)) return fail("--seed needs a number");
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || p != v.data() + v.size() || v.empty())
+                return fail(fmt::format("--seed needs a whole number from 0 to 4294967295, not '{}'", v));
+            line.seed = seed;
+        } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+            return fail(fmt::format("unknown flag '{}'", a));
+        } else if (!haveCommand) {
+            if (!IsKnownCommand(a)) return fail(fmt::format("unknown command '{}'", a));
+            line.command = a;
+            haveCommand = true;
+        } else {
+            line.args.push_back(a);
+        }
+    }
+    return ParsedCommandLine{line, std::nullopt};
+}
+
+}  // namespace idletree

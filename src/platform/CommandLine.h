@@ -1,0 +1,44 @@
+#pragma once
+// Parsing of the executable's command line: one subcommand, its arguments, and the common flags.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace idletree {
+
+struct CommandLine {
+    std::string command = "play";          // play, console, sim, save
+    std::vector<std::string> args;         // the subcommand's own words
+    std::optional<std::string> dataDir;    // --data-dir DIR
+    std::optional<std::string> clock;      // --clock YYYY-MM-DDTHH:MM:SS
+    std::optional<std::uint32_t> seed;     // --seed N
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Parses argv. Flags may stand before or after the subcommand. On a bad flag or value the
+// result holds an error and no command line.
+struct ParsedCommandLine {
+    std::optional<CommandLine> line;
+    std::optional<CommandLineError> error;
+};
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv);
+
+// The usage text printed by --help and, on stderr, after an error.
+std::string UsageText();
+
+// Subcommands and whether this build offers them yet.
+struct SubcommandInfo {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+    bool available;
+};
+const std::vector<SubcommandInfo>& Subcommands();
+
+}  // namespace idletree
