@@ -5,7 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "core/RandomHelper.h"
+#include "platform/Clock.h"
 #include "platform/CommandLine.h"
+#include "platform/DateTime.h"
 
 using namespace idletree;
 
@@ -25,6 +28,16 @@ int main(int argc, char** argv) {
         fmt::print("idletree {}\n", IDLETREE_VERSION);
         return 0;
     }
+    if (line.clock) {
+        std::string error;
+        const auto start = DateTime::TryParseIso(*line.clock, error);
+        if (!start) {
+            fmt::print(stderr, "idletree: --clock: {}\n\n{}", error, UsageText());
+            return 2;
+        }
+        Clock::UseFake(*start);
+    }
+    if (line.seed) RandomHelper::SetSeed(*line.seed);
     for (const auto& s : Subcommands()) {
         if (line.command == s.name && !s.available) {
             fmt::print(stderr, "idletree: '{}' is not available in this build yet.\n", s.name);

@@ -1,0 +1,35 @@
+#pragma once
+// The runtime controller: energy points, the cached point generation, the ad-boost flags and the
+// layer registry.
+#include <memory>
+
+#include "core/BigDouble.h"
+#include "core/PlayerEntity.h"
+#include "core/SingleInstance.h"
+
+namespace idletree {
+
+class GlobalMgr;
+
+class GlobalCtr : public SingleInstance<GlobalCtr> {
+public:
+    GlobalCtr();
+    ~GlobalCtr();
+
+    GlobalMgr* globalMgr = nullptr;  // taken from the data-manager pool at construction
+    BigDouble firstGYDps = BigDouble(5);
+    bool AdDouble = false;
+    bool AdAutoZF = false;
+    bool AdAutoEM = false;
+    BigDouble ConstantPointGen = BigDouble::One;
+    std::unique_ptr<PlayerEntity> Player;
+
+    // Energy points. Setting clamps at 0 and broadcasts "MoneyChange".
+    BigDouble Number() const;
+    void SetNumber(const BigDouble& value);
+
+    // The energy points timeLine seconds of point generation would earn.
+    BigDouble GenMoney(int timeLine);
+};
+
+}  // namespace idletree

@@ -1,0 +1,185 @@
+#include "core/PlayerEntity.h"
+
+#include <algorithm>
+
+#include "core/GlobalCtr.h"
+#include "layers/bd/BDEntity.h"
+#include "layers/bk/BankEntity.h"
+#include "layers/em/EMEntity.h"
+#include "layers/jx/JXEntity.h"
+#include "layers/mg/MGEntity.h"
+#include "layers/so/SOEntity.h"
+#include "layers/sp/SPEntity.h"
+#include "layers/tg/TGEntity.h"
+#include "layers/wi/WIEntity.h"
+#include "layers/zf/ZFEntity.h"
+
+namespace idletree {
+
+namespace {
+
+bool LevelAboveZero(const std::map<int, BigDouble>& levels, int id) {
+    auto it = levels.find(id);
+    return it != levels.end() && it->second > BigDouble::Zero;
+}
+
+}  // namespace
+
+void PlayerEntity::OnInit() {
+    // Every layer exists before any Init runs, so Init and StartData may look up any other layer.
+    layerDic[Layer::ZF] = std::make_unique<ZFEntity>();
+    layerDic[Layer::JX] = std::make_unique<JXEntity>();
+    layerDic[Layer::EM] = std::make_unique<EMEntity>();
+    layerDic[Layer::BK] = std::make_unique<BankEntity>();
+    layerDic[Layer::MG] = std::make_unique<MGEntity>();
+    layerDic[Layer::BD] = std::make_unique<BDEntity>();
+    layerDic[Layer::SP] = std::make_unique<SPEntity>();
+    layerDic[Layer::SO] = std::make_unique<SOEntity>();
+    layerDic[Layer::WI] = std::make_unique<WIEntity>();
+    layerDic[Layer::TG] = std::make_unique<TGEntity>();
+    for (auto& [layer, entity] : layerDic) entity->Init();
+}
+
+void PlayerEntity::OnUpdate(float luojiTime, float realTime) {
+    if (Get<BankEntity>(Layer::BK).banking() == 16) luojiTime = std::min(luojiTime, 0.05f);
+    GlobalCtr& ctr = GlobalCtr::I();
+    ctr.SetNumber(ctr.Number() + BigDouble(luojiTime) * PointGen());
+    for (auto& [layer, entity] : layerDic) {
+        entity->Update(luojiTime, realTime);
+        entity->AutoMate();
+    }
+}
+
+BigDouble PlayerEntity::PointGen() {
+    EvalScope scope;
+    auto& zf = Get<ZFEntity>(Layer::ZF);
+    auto& jx = Get<JXEntity>(Layer::JX);
+    auto& bk = Get<BankEntity>(Layer::BK);
+    auto& mg = Get<MGEntity>(Layer::MG);
+    auto& sp = Get<SPEntity>(Layer::SP);
+    auto& so = Get<SOEntity>(Layer::SO);
+    auto& bd = Get<BDEntity>(Layer::BD);
+    auto& tg = Get<TGEntity>(Layer::TG);
+    auto zfUpg = [&](int id) { return zf.ZFItemPool.at(id)->Effect(); };
+
+    BigDouble g = BigDouble::One;
+    if (zf.HaveUpg(1)) g *= zfUpg(1);
+    if (zf.HaveUpg(6)) g *= zfUpg(4);
+    if (zf.HaveUpg(8)) g *= zfUpg(8);
+    const BigDouble r = zfUpg(4) * zfUpg(8);
+    if (zf.HaveUpg(10)) g *= r;
+    if (jx.HaveUpg(3)) g *= r;
+    g = g * jx.Effect() * mg.Effect();
+    for (int i = 1; i <= 3; ++i) {
+        if (bk.HaveBuyables(i)) g *= bk.BuyablesPool.at(i)->Effect();
+    }
+    const BigDouble spEffect = sp.Effect();
+    if (spEffect > BigDouble::Zero) g *= spEffect;
+    if (LevelAboveZero(sp.BuyablesLevelList, 5)) g *= sp.BuyablesPool.at(5)->Effect();
+    const BigDouble soEffect = so.Effect();
+    if (soEffect > BigDouble::Zero) g *= soEffect;
+    BigDouble m = BigDouble::One;
+    for (int k = 1; k <= 10; ++k) {
+        if (LevelAboveZero(mg.BuyablesLevelList, k)) m *= mg.BuyablesPool.at(k)->Effect();
+    }
+    g *= m;
+    switch (bk.banking()) {
+        case 1: g = g.Pow(0.5); break;
+        case 2: g = g.Pow(0.33333); break;
+        case 4: g = g.Pow(0.1); break;
+        case 8: g = zf.points.Pow(0.1) - BigDouble::One; break;
+        case 16: {
+            const BigDouble b(bk.bankTime);
+            g = BigDouble::One / (g.Pow(b * b) + BigDouble::One);
+            break;
+        }
+        default: break;
+    }
+    if (tg.HaveChalls(1)) g = g.Pow(0.5);
+    if (bd.building != 0) g = g.Pow(BigDouble(bd.penalty));
+    GlobalCtr& ctr = GlobalCtr::I();
+    if (ctr.AdDouble) g *= BigDouble(2);
+    ctr.ConstantPointGen = g;
+    return g;
+}
+
+BigDouble PlayerEntity::GetResetGain(Layer layer, int layerType) {
+    EvalScope scope;
+    EntityBase& e = Get(layer);
+    const int t = layerType == -1 ? e.type : layerType;
+    const BigDouble base = e.Base();
+    const double p = static_cast<double>(e.exponent);
+    const BigDouble x = e.GainExp();
+    if (x == BigDouble::Zero) return BigDouble::Zero;
+    if (t == 1) {
+        if (e.BaseAmount() < e.Requires()) return BigDouble::Zero;
+        const BigDouble gain = ((e.BaseAmount() / e.Requires()).Pow(p) * e.GainMult()).Pow(x).Floor();
+        return BigDouble::Max(gain, BigDouble::Zero);
+    }
+    if (t == 2) {
+        if (!e.CanBuyMax() || e.BaseAmount() < e.Requires()) return BigDouble::One;
+        const BigDouble q = e.BaseAmount() / e.Requires() / e.GainMult();
+        const BigDouble s = BigDouble(BigDouble::Log10(BigDouble::Max(q, BigDouble::One)) / base.Log10()) * x;
+        const BigDouble gain = s.Pow(1.0 / p).Floor() - e.points + BigDouble::One;
+        return BigDouble::Max(gain, BigDouble::One);
+    }
+    return BigDouble::Zero;
+}
+
+BigDouble PlayerEntity::GetNextAt(Layer layer, bool canMax, int useType) {
+    EvalScope scope;
+    EntityBase& e = Get(layer);
+    const int t = useType < 0 ? e.type : useType;
+    const BigDouble base = e.Base();
+    const BigDouble p(e.exponent);
+    const BigDouble x = e.GainExp();
+    if (x == BigDouble::Zero) return BigDouble::NaN;
+    BigDouble n;
+    if (t == 1) {
+        BigDouble g = GetResetGain(layer, -1) + BigDouble::One;
+        if (g >= BigDouble(10000000)) g = (g / BigDouble(5000000)).Pow(2.0);
+        n = g.Pow(BigDouble::One / x) / e.GainMult().Pow(BigDouble::One / p);
+    } else if (t == 2) {
+        BigDouble a = BigDouble::Zero;
+        if (canMax && e.CanBuyMax() && e.BaseAmount() >= GetNextAt(layer, false, -1)) a = GetResetGain(layer, -1);
+        n = base.Pow((e.points + a).Pow(p) / x) * e.GainMult();
+    } else {
+        return BigDouble::Zero;
+    }
+    const BigDouble req = e.Requires();
+    return BigDouble::Max(n * req, req);
+}
+
+bool PlayerEntity::CanNextAt(Layer layer) {
+    EvalScope scope;
+    return Get(layer).BaseAmount() >= GetNextAt(layer, false, -1);
+}
+
+void PlayerEntity::DoReset(Layer layer, bool force) {
+    Get<TGEntity>(Layer::TG).CompleteChalls();
+    EntityBase& e = Get(layer);
+    if (!force) {
+        BigDouble gain;
+        {
+            EvalScope scope;
+            if (e.BaseAmount() < e.Requires()) return;
+            gain = GetResetGain(layer, -1);
+            if (e.type == 2) {
+                if (e.BaseAmount() < GetNextAt(layer, false, -1)) return;
+                if (!e.CanBuyMax()) gain = BigDouble::One;
+            }
+        }
+        AddPoints(layer, gain);
+        if (!e.unl) e.unl = true;
+    }
+    if (!e.ResetsNothing()) e.ResetOtherLayer();
+}
+
+void PlayerEntity::AddPoints(Layer layer, const BigDouble& gain) {
+    EntityBase& e = Get(layer);
+    e.points = BigDouble::Max(e.points + gain, BigDouble::Zero);
+    e.best = BigDouble::Max(e.best, e.points);
+    e.total = e.total + gain;
+}
+
+}  // namespace idletree

@@ -1,0 +1,32 @@
+#pragma once
+// The registry of the ten layers: point generation, reset gain, next threshold, reset and the
+// bookkeeping of points.
+#include <map>
+#include <memory>
+
+#include "core/BigDouble.h"
+#include "core/EntityBase.h"
+#include "core/Layer.h"
+
+namespace idletree {
+
+class PlayerEntity {
+public:
+    // Ordered by Layer value, which is the order of every loop over the layers.
+    std::map<Layer, std::unique_ptr<EntityBase>> layerDic;
+
+    void OnInit();
+    void OnUpdate(float luojiTime, float realTime);
+    BigDouble PointGen();
+    BigDouble GetResetGain(Layer layer, int layerType = -1);
+    BigDouble GetNextAt(Layer layer, bool canMax, int useType = -1);
+    bool CanNextAt(Layer layer);
+    void DoReset(Layer layer, bool force);
+    void AddPoints(Layer layer, const BigDouble& gain);
+
+    EntityBase& Get(Layer layer) { return *layerDic.at(layer); }
+    template <class T>
+    T& Get(Layer layer) { return static_cast<T&>(*layerDic.at(layer)); }
+};
+
+}  // namespace idletree

@@ -1,0 +1,87 @@
+#include "layers/bd/BDEntity.h"
+
+#include "core/GlobalCtr.h"
+#include "core/NumberText.h"
+#include "persistence/GlobalMgr.h"
+
+namespace idletree {
+
+void BDEntity::Init() {
+    CreateInstanceFromFileName("BDBuyables", 7, BuyablesPool);
+    StartData();
+}
+
+void BDEntity::StartData() {
+    EntityBase::StartData();
+    GlobalMgr& record = *GlobalCtr::I().globalMgr;
+    points = BigDouble::Parse(record.BD_currentPoint());
+    best = BigDouble::Parse(record.BD_MaxPoint());
+    total = BigDouble::Parse(record.BD_TotalPoint());
+    building = record.BD_Building();
+    progress = BigDouble(record.BD_Progress());
+    exponent = 1.01f;
+    type = 2;
+    BuyablesLevelList.clear();
+    for (const auto& [key, text] : record.BD_Buyable()) BuyablesLevelList[key] = BigDouble::Parse(text);
+    // Every research has a level, so readers never meet a missing key.
+    for (const auto& entry : BuyablesPool) BuyablesLevelList.try_emplace(entry.first, BigDouble::Zero);
+    unl = record.BD_Unl();
+}
+
+BigDouble BDEntity::Level(int k) const {
+    auto it = BuyablesLevelList.find(k);
+    return it == BuyablesLevelList.end() ? BigDouble::Zero : it->second;
+}
+
+bool BDEntity::GetLayerShown() { return GlobalCtr::I().Player->Get(Layer::MG).HaveMilestone(1); }
+
+BigDouble BDEntity::GetBaseAmount() { return GlobalCtr::I().Player->Get(Layer::JX).points; }
+
+BigDouble BDEntity::ComputeEffect() {
+    // Formula arrives with the layer's own rules; a new game's value until then.
+    return BigDouble::Zero;
+}
+
+void BDEntity::Update(float, float) {
+    // Formula arrives with the layer's own rules; a new game's value until then.
+}
+
+void BDEntity::ResetOtherLayer() {
+    // Formula arrives with the layer's own rules; a new game's value until then.
+}
+
+void BDEntity::ResetData() {
+    points = BigDouble::Zero;
+    best = BigDouble::Zero;
+    total = BigDouble::Zero;
+    building = 0;
+    progress = BigDouble::Zero;
+    for (auto& entry : BuyablesLevelList) entry.second = BigDouble::Zero;
+}
+
+std::string BDEntity::GetMicrotabs() {
+    if (points < BigDouble::One) return {};
+    const BigDouble speed = Effect();  // refreshes penalty, which the text shows after it
+    return FormatText("您拥有{0}神庙，获得了{1}研究速度，使怪物掉落金币和能量点产量变为原来的^{2},直到停止研究为止",
+                      BigDouble::Max(points, BigDouble::Zero), speed, penalty);
+}
+
+std::string BDEntity::MainDisplay() {
+    EvalScope scope;
+    if (points < BigDouble::One) return {};
+    const BigDouble speed = Effect();
+    sb.clear();
+    sb += "您拥有：";
+    sb += NumberText(points);
+    sb += "神庙\n";
+    sb += "获得了";
+    sb += NumberText(speed);
+    sb += "研究速度(也跟目前的金币数量有关)，但也会使怪物掉落金币和能量点产量变为原来的 ^";
+    sb += NumberText(penalty);
+    sb += "直到您停止研究为止";
+    return sb;
+}
+
+std::string BDEntity::EffectDescription() { return FormatText("使能量点和怪物掉落金币变为原来的{0}倍", Effect()); }
+
+}  // namespace idletree

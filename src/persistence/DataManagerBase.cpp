@@ -1,0 +1,122 @@
+#include "persistence/DataManagerBase.h"
+
+#include <utility>
+
+#include "persistence/DataManagerPool.h"
+#include "persistence/DesTool.h"
+#include "persistence/FileManager.h"
+#include "platform/Log.h"
+
+namespace idletree {
+
+namespace {
+
+DataManagerBase::SaveHook& Hook() {
+    static DataManagerBase::SaveHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void DataManagerBase::SetSaveHook(SaveHook hook) { Hook() = std::move(hook); }
+
+void DataManagerBase::RunSaveHook() const {
+    if (Hook()) Hook()(DataKey());
+}
+
+void DataManagerBase::SaveLocalData(const std::string& text) {
+    if (!RefreshLocalData) return;
+    DataManagerHelper::SaveData(DataKey(), text, AutoSyn);
+}
+
+std::string DataManagerBase::ReadLocalData() { return DataManagerHelper::ReadData(DataKey(), AutoSyn); }
+
+void DataManagerBase::UpdateDataCallBack(const std::string& text) {
+    if (text.empty()) {
+        LoadDefaults();
+        return;
+    }
+    if (auto problem = LoadStoredText(text)) {
+        Log::Error("[{}] the stored text cannot be used ({}); starting from the defaults", DataKey(), *problem);
+        LoadDefaults();
+    }
+}
+
+std::optional<std::string> DataManagerBase::LoadStoredText(const std::string&) { return std::nullopt; }
+
+void DataManagerBase::SynServerTime(std::int64_t) {}
+
+void DataManagerBase::KeepAside(const std::string& path) {
+    auto aside = FileManager::Instance().MoveAside(path);
+    if (aside) {
+        Log::Error("[{}] kept '{}' as '{}'", DataKey(), path, *aside.value);
+    } else {
+        Log::Error("[{}] could not keep '{}' aside ({}); it will not be overwritten", DataKey(), path, aside.error);
+    }
+}
+
+bool DataManagerBase::TryBackup(const std::string& path) {
+    FileManager& files = FileManager::Instance();
+    const std::string backup = FileManager::BackupPath(path);
+    TextRead read = files.ReadBackup(path);
+    if (read.status == ReadStatus::Missing) {
+        Log::Error("[{}] there is no backup '{}'", DataKey(), backup);
+        return false;
+    }
+    std::string problem;
+    if (read.ok()) {
+        auto loaded = LoadStoredText(read.text);
+        if (!loaded) {
+            Log::Error("[{}] loaded the backup '{}'", DataKey(), backup);
+            return true;
+        }
+        problem = std::move(*loaded);
+    } else {
+        problem = std::move(read.error);
+    }
+    Log::Error("[{}] the backup '{}' cannot be used: {}", DataKey(), backup, problem);
+    KeepAside(backup);
+    return false;
+}
+
+void DataManagerBase::UpdataData(bool) {
+    FileManager& files = FileManager::Instance();
+    const std::string path = DataManagerHelper::FilePath(DataKey(), AutoSyn);
+
+    // A key of the wrong length says nothing about the files: leave them as they are for the
+    // player to fix the setting, and never write over them meanwhile.
+    if (DesTool::CurrentKey().size() != 8) {
+        Log::Error("[{}] the save key is not 8 bytes long; '{}' is left untouched and the game starts from "
+                   "the defaults",
+                   DataKey(), path);
+        files.HoldFile(path);
+        files.HoldFile(FileManager::BackupPath(path));
+        LoadDefaults();
+        return;
+    }
+
+    TextRead read = DataManagerHelper::ReadFile(DataKey(), AutoSyn);
+    if (read.status == ReadStatus::Missing) {
+        if (!files.IsFileExists(FileManager::BackupPath(path))) {
+            UpdateDataCallBack(std::string());  // a first start
+            return;
+        }
+        Log::Error("[{}] the save file '{}' is missing but its backup is there", DataKey(), path);
+    } else {
+        std::string problem;
+        if (read.ok()) {
+            auto loaded = LoadStoredText(read.text);
+            if (!loaded) return;
+            problem = std::move(*loaded);
+        } else {
+            problem = std::move(read.error);
+        }
+        Log::Error("[{}] the save file '{}' cannot be used: {}", DataKey(), path, problem);
+        KeepAside(path);
+    }
+    if (TryBackup(path)) return;
+    Log::Error("[{}] starting from the defaults", DataKey());
+    LoadDefaults();
+}
+
+}  // namespace idletree

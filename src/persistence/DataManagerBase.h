@@ -1,0 +1,63 @@
+#pragma once
+// A persisted model: one record, one file named after the model's key.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "persistence/FileManager.h"
+
+namespace idletree {
+
+// Marks a class as a persisted model (specialised next to each model); the pool creates the
+// marked classes in a fixed order.
+template <class T>
+struct ModelRegister {
+    static constexpr bool isModel = false;
+    static constexpr bool autoSyn = true;
+};
+
+class DataManagerBase {
+public:
+    virtual ~DataManagerBase() = default;
+
+    bool RefreshLocalData = true;  // when false, SaveLocalData writes nothing
+    bool AutoSyn = true;           // chooses the model's directory
+
+    // The model's class name; it names the file.
+    virtual std::string DataKey() const = 0;
+    virtual void OnInit() = 0;
+    virtual void OnSave() = 0;
+    virtual void OnRelease() = 0;
+    virtual void SaveLocalData(const std::string& text);
+    virtual std::string ReadLocalData();
+    // Reads the model's file and builds the record from it. A file that cannot be read,
+    // decrypted or understood is kept aside as "<name>.corrupt-<stamp>" (or, when that fails,
+    // protected from being overwritten), then the backup is tried, then the defaults are used;
+    // every step is logged as an error. A missing file with a backup beside it loads the backup.
+    virtual void UpdataData(bool flag);
+    // Turns a stored text into the record; the empty text gives the defaults, and so does a
+    // text that cannot be used (logged). The file is not touched here.
+    virtual void UpdateDataCallBack(const std::string& text);
+    virtual void SynServerTime(std::int64_t time);
+
+    // Tests make saves fail here: the hook runs at the start of every model's OnSave, and what
+    // it throws leaves that OnSave. An empty function removes it.
+    using SaveHook = std::function<void(const std::string& dataKey)>;
+    static void SetSaveHook(SaveHook hook);
+
+protected:
+    // Replaces the record by the one the stored text holds. Returns why the text cannot be used
+    // and leaves the record as it is then. Every model with a record overrides it.
+    virtual std::optional<std::string> LoadStoredText(const std::string& text);
+    // Replaces the record by a new one with the construction defaults.
+    virtual void LoadDefaults() {}
+    void RunSaveHook() const;
+
+private:
+    // Loads the backup of path when there is a usable one; a bad one is kept aside.
+    bool TryBackup(const std::string& path);
+    void KeepAside(const std::string& path);
+};
+
+}  // namespace idletree

@@ -1,0 +1,99 @@
+#include "persistence/FileManager.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "platform/Log.h"
+
+namespace idletree {
+
+namespace {
+
+std::unique_ptr<FileManager>& Slot() {
+    static std::unique_ptr<FileManager> instance;
+    return instance;
+}
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string CorruptTag() { return "corrupt-" + FileSystem::FileStampNow(); }
+
+}  // namespace
+
+FileManager& FileManager::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<FileManager>();
+    return *slot;
+}
+
+void FileManager::Drop() { Slot().reset(); }
+
+std::string FileManager::DirectoryPart(const std::string& path) {
+    auto cut = path.rfind('/');
+    if (cut == std::string::npos) cut = path.rfind('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string FileManager::BackupPath(const std::string& path) { return FileSystem::BackupPath(path).string(); }
+
+FsStatus FileManager::CheckFileSavePath(const std::string& path) {
+    const std::string dir = DirectoryPart(path);
+    if (dir.empty()) return FsStatus::Ok();
+    if (FileSystem::Exists(dir) && !FileSystem::IsDirectory(dir)) {
+        // Whatever this file is, it is kept rather than deleted.
+        auto aside = FileSystem::MoveAside(dir, CorruptTag());
+        if (!aside) return FsStatus::Fail(fmt::format("a file stands where the directory should be: {}", aside.error));
+        Log::Error("A file stood where the directory '{}' should be; kept as '{}'", dir, aside.value->string());
+    }
+    return FileSystem::CreateDirectories(dir);
+}
+
+FsStatus FileManager::SaveFile(const std::string& path, std::string_view content, bool /*needUtf8*/) {
+    if (IsHeld(path)) {
+        return FsStatus::Fail(fmt::format("not writing '{}': it could not be read and is kept as it is", path));
+    }
+    if (auto prepared = CheckFileSavePath(path); !prepared) return prepared;
+    // A backup that could not be read is left alone too.
+    return FileSystem::WriteAtomic(path, content, WriteOptions{.keepBackup = !IsHeld(BackupPath(path))});
+}
+
+bool FileManager::IsFileExists(const std::string& path) const { return FileSystem::IsRegularFile(path); }
+
+TextRead FileManager::ReadFileText(const std::string& path, bool /*isUTF8*/) {
+    TextRead out;
+    auto read = FileSystem::ReadText(path);
+    if (read) {
+        out.status = ReadStatus::Ok;
+        out.text = std::move(*read.value);
+        if (std::string_view(out.text).substr(0, kBom.size()) == kBom) out.text.erase(0, kBom.size());
+        m_held.erase(path);
+    } else if (read.notFound) {
+        out.status = ReadStatus::Missing;
+        m_held.erase(path);
+    } else {
+        out.status = ReadStatus::Failed;
+        out.error = std::move(read.error);
+        m_held.insert(path);
+    }
+    return out;
+}
+
+FsStatus FileManager::DelFile(const std::string& path) {
+    if (!FileSystem::IsRegularFile(path)) return FsStatus::Ok();
+    return FileSystem::Remove(path);
+}
+
+FsResult<std::string> FileManager::MoveAside(const std::string& path) {
+    auto aside = FileSystem::MoveAside(path, CorruptTag());
+    if (!aside) {
+        m_held.insert(path);
+        return FsResult<std::string>::Fail(std::move(aside.error));
+    }
+    m_held.erase(path);
+    return FsResult<std::string>::Of(aside.value->string());
+}
+
+TextRead FileManager::ReadBackup(const std::string& path) { return ReadFileText(BackupPath(path)); }
+
+}  // namespace idletree

@@ -1,0 +1,74 @@
+#pragma once
+// Whole-file text access for the save files, on top of FileSystem. Paths are texts as GamePath
+// gives them. A file that could not be read is never overwritten: writes to it are refused until
+// it has been moved aside or read successfully.
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+
+namespace idletree {
+
+enum class ReadStatus {
+    Ok,       // the text was read
+    Missing,  // no such file: a first start
+    Failed,   // the file is there but could not be read; see error
+};
+
+struct TextRead {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;   // empty unless Ok
+    std::string error;  // set when Failed
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+class FileManager {
+public:
+    // The single file manager, created on first use.
+    static FileManager& Instance();
+    // Forgets it (process-state reset).
+    static void Drop();
+
+    // Prepares the directory, then replaces the file atomically, keeping the previous file as
+    // "<path>.bak". needUtf8 changes nothing: texts are UTF-8 and so is the platform's default
+    // encoding, and no byte-order mark is written either way.
+    FsStatus SaveFile(const std::string& path, std::string_view content, bool needUtf8 = false);
+
+    // Makes sure the directory part of path (before its last "/", else before its last "\\") is
+    // a directory: a plain file of that name is moved aside as "<name>.corrupt-<stamp>", a
+    // missing directory is created. A path with neither separator needs nothing.
+    FsStatus CheckFileSavePath(const std::string& path);
+
+    // Whether a regular file is there.
+    bool IsFileExists(const std::string& path) const;
+
+    // The whole text of the file, a leading UTF-8 byte-order mark skipped. isUTF8 changes
+    // nothing (see SaveFile).
+    TextRead ReadFileText(const std::string& path, bool isUTF8 = false);
+
+    // Deletes the file when it exists.
+    FsStatus DelFile(const std::string& path);
+
+    // Moves a file that could not be read or understood to "<path>.corrupt-<stamp>" and returns
+    // that path; writes to path are allowed again afterwards. When the move fails the file stays
+    // protected from writes.
+    FsResult<std::string> MoveAside(const std::string& path);
+
+    // The text of "<path>.bak", read like ReadFileText.
+    TextRead ReadBackup(const std::string& path);
+
+    // Protects a file the caller could not understand (it failed to decrypt or parse) and could
+    // not move aside, so that the next save does not overwrite it.
+    void HoldFile(const std::string& path) { m_held.insert(path); }
+    bool IsHeld(const std::string& path) const { return m_held.count(path) > 0; }
+
+    static std::string BackupPath(const std::string& path);
+    // The directory part used by CheckFileSavePath, "" when there is none.
+    static std::string DirectoryPart(const std::string& path);
+
+private:
+    std::set<std::string> m_held;
+};
+
+}  // namespace idletree

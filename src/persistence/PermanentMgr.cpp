@@ -1,0 +1,47 @@
+#include "persistence/PermanentMgr.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "persistence/DesTool.h"
+#include "persistence/RecordJson.h"
+#include "platform/Clock.h"
+
+namespace idletree {
+
+void PermanentMgr::OnInit() { UpdataData(true); }
+
+std::int64_t PermanentMgr::OfflineTime() const {
+    return m_permanentData.offlineTime != 0 ? m_permanentData.offlineTime : Clock::Current().NowTimestampMs();
+}
+
+std::optional<std::string> PermanentMgr::LoadStoredText(const std::string& text) {
+    const DesResult plain = DesTool::DecryptString(text);
+    if (!plain) return "it cannot be decrypted: " + plain.error;
+    PermanentData record;
+    try {
+        record = PermanentDataFromJsonText(*plain.text);
+    } catch (const RecordJsonError& e) {
+        return std::string("it is not a permanent record: ") + e.what();
+    }
+    if (auto bad = FindUnparsableAmount(record)) return "it is not a permanent record: " + *bad;
+    // An empty text stands for none; the amount beside it stays as read.
+    if (record.gadMoney.empty()) record.gadMoney = "0";
+    else record.gadMoneyD = BigDouble::Parse(record.gadMoney);
+    if (record.diamond.empty()) record.diamond = "0";
+    record.diamondD = BigDouble::Parse(record.diamond);
+    m_permanentData = std::move(record);
+    return std::nullopt;
+}
+
+void PermanentMgr::OnSave() {
+    RunSaveHook();
+    // The display text is the stored form: four significant digits from 100,000 up.
+    m_permanentData.gadMoney = m_permanentData.gadMoneyD.ToString();
+    m_permanentData.diamond = m_permanentData.diamondD.ToString();
+    const DesResult stored = DesTool::EncryptString(ToJsonText(m_permanentData));
+    if (!stored) throw std::runtime_error(stored.error);
+    SaveLocalData(*stored.text);
+}
+
+}  // namespace idletree
