@@ -27,11 +27,8 @@ namespace detail {
 inline constexpr const double* kPow10 = kPow10Table - kPow10Min;
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
-// log10 2 and log2 10 as a double and the rest, and ln 2.
 inline constexpr double kLog10Of2 = 0.3010299956639812;
-inline constexpr double kLog10Of2Lo = -2.8037281277851704e-18;
 inline constexpr double kLog2Of10 = 3.321928094887362;
-inline constexpr double kLog2Of10Lo = 1.661617516973592e-16;
 inline constexpr double kLn10 = 2.302585092994046;
 
 // The fraction's low 27 bits cleared, leaving 26 significant bits: products of two such halves,
@@ -148,6 +145,7 @@ public:
             return FromDouble(a.Proxy() + b.Proxy());
         if (b.m_mantissa == 0) return a;
         if (a.m_mantissa == 0) return b;
+        if (IsSmall(a) & IsSmall(b)) return FromSmallResult(SmallValue(a) + SmallValue(b));
         if (a.m_exponent < b.m_exponent) {
             const BigDouble t = a;
             a = b;
@@ -157,7 +155,7 @@ public:
         const std::uint64_t d =
             static_cast<std::uint64_t>(a.m_exponent) - static_cast<std::uint64_t>(b.m_exponent);
         if (d > MaxSignificantDigits) return a;
-        // Work at the smaller exponent: small integers then add exactly.
+        // At the smaller exponent: one rounding in the scaling, one in the sum.
         const int k0 = static_cast<int>(d);
         double m = a.m_mantissa * detail::kPow10[k0] + b.m_mantissa;
         const double am = std::fabs(m);
@@ -186,6 +184,7 @@ public:
         }
         if (over | (e == ExpLimit) | (e <= -ExpLimit) | (m == 0)) [[unlikely]]
             return OutOfRange(m, e, over, a.m_exponent > 0);
+        if (static_cast<std::uint64_t>(e) <= kSmallExponentMax) return WholeIfNear(m, e);
         return BigDouble(m, e);
     }
 
@@ -200,6 +199,7 @@ public:
         over |= __builtin_sub_overflow(e, static_cast<std::int64_t>(shift), &e);
         if (over | (e == ExpLimit) | (e <= -ExpLimit) | (m == 0) | (std::fabs(m) >= 10.0)) [[unlikely]]
             return OutOfRange(m, e, over, a.m_exponent > 0);
+        if (static_cast<std::uint64_t>(e) <= kSmallExponentMax) return WholeIfNear(m, e);
         return BigDouble(m, e);
     }
 
@@ -230,16 +230,14 @@ public:
         const bool byExponent = (a.m_mantissa * b.m_mantissa > 0) & (a.m_exponent != b.m_exponent);
         const bool exponentSays = (a.m_exponent < b.m_exponent) != (a.m_mantissa < 0);
         const bool mantissaSays = a.m_mantissa < b.m_mantissa;
-        // Bitwise, not a branch: which rule applies is as good as random in a sort.
-        return (byExponent & exponentSays) | (!byExponent & mantissaSays);
+        return byExponent ? exponentSays : mantissaSays;
     }
     friend bool operator>(BigDouble a, BigDouble b) noexcept { return b < a; }
     friend bool operator<=(BigDouble a, BigDouble b) noexcept {
         const bool byExponent = (a.m_mantissa * b.m_mantissa > 0) & (a.m_exponent != b.m_exponent);
         const bool exponentSays = (a.m_exponent < b.m_exponent) != (a.m_mantissa < 0);
         const bool mantissaSays = a.m_mantissa <= b.m_mantissa;
-        // Bitwise, not a branch: which rule applies is as good as random in a sort.
-        return (byExponent & exponentSays) | (!byExponent & mantissaSays);
+        return byExponent ? exponentSays : mantissaSays;
     }
     friend bool operator>=(BigDouble a, BigDouble b) noexcept { return b <= a; }
 
@@ -274,13 +272,15 @@ public:
     static BigDouble Floor(const BigDouble& x) noexcept { return x.Floor(); }
     static BigDouble Ceiling(const BigDouble& x) noexcept { return x.Ceiling(); }
 
+    // A fractional power of modest size goes through logarithms (within a few ulps, and fast);
+    // otherwise, where x is a normal double and so is the result, std::pow answers, which is
+    // exact where the result is (2^10, 110^2, 0.9^2).
     BigDouble Pow(double p) const noexcept {
         if (!IsFinite() || m_mantissa == 0 || !std::isfinite(p) || p == 0) [[unlikely]]
             return PowSpecial(p);
         if (IsWhole(p)) {
-            // Where x and the result are normal doubles std::pow is exact where the result is
-            // (2^10, 110^2, 0.9^2) and the conversions keep short decimals exact.
-            if (InDoubleRange() && std::fabs(p) * static_cast<double>(std::abs(m_exponent) + 1) <= 300) {
+            if (InDoubleRange()) {
+                // Whole powers of short decimals are short decimals: keep the conversions exact.
                 const double r = std::pow(ToDouble(), p);
                 if (std::isnormal(r)) return FromDouble(r);
             }
@@ -288,7 +288,8 @@ public:
         }
         if (p == 0.5) return Sqrt();
         if (std::fabs(p) <= kLogPowLimit) return PowLog(p);
-        if (InDoubleRange() && std::fabs(p) * static_cast<double>(std::abs(m_exponent) + 1) <= 300) {
+        if (InDoubleRange()) {
+            // Irrational but for rare perfect powers: conversions within an ulp do as well.
             const double r = std::pow(m_mantissa * detail::kPow10[m_exponent], p);
             if (std::isnormal(r)) return RoughNormalise(r);
             if (std::isnan(r)) return NaN;  // negative base
@@ -419,6 +420,38 @@ private:
             }
         }
         return BigDouble(m, k);
+    }
+
+    // Amounts from 1 to 10^15 (levels, counts, early costs) add and multiply as the doubles they
+    // stand for, so that whole numbers stay whole: the mantissa of 999 is not exactly 9.99,
+    // and 1000 - 999 on mantissas would give 0.9999999999999787.
+    static constexpr std::int64_t kSmallExponentMax = 14;
+    static bool IsSmall(const BigDouble& x) noexcept {
+        return static_cast<std::uint64_t>(x.m_exponent) <= static_cast<std::uint64_t>(kSmallExponentMax);
+    }
+    // m × 10^e, and the whole number it is within rounding of when there is one (so 9.99 × 100
+    // gives 999; 9.99 itself is an ulp off 9.99).
+    static double SmallValue(const BigDouble& x) noexcept {
+        const double t = x.m_mantissa * detail::kPow10[x.m_exponent];
+        const double whole = RoundToInteger(t);
+        return std::fabs(t - whole) <= std::fabs(t) * 0x1p-51 ? whole : t;
+    }
+    // Normalised as the constructor would; a whole number divides exactly into its short
+    // mantissa and needs no short-digit check.
+    static BigDouble FromSmallResult(double v) noexcept {
+        if (std::fabs(v) < 0x1p51 && RoundToInteger(v) == v) return Normalise(v);
+        return FromDouble(v);
+    }
+
+    // A product or quotient below 10^15 within rounding of a whole number is that number:
+    // 1.1 × 1.1 is 1.2100000000000002, but 110 × 110 is 12100, and 12100 / 110 is 110.
+    static BigDouble WholeIfNear(double m, std::int64_t e) noexcept {
+        const double t = m * detail::kPow10[e];
+        const double whole = RoundToInteger(t);
+        const bool near = std::fabs(t - whole) <= std::fabs(t) * 0x1p-50;
+        const double r = near ? whole / detail::kPow10[e] : m;  // a select: whole or not is data
+        if (!(std::fabs(r) >= 1.0 && std::fabs(r) < 10.0)) [[unlikely]] return Normalise(whole);
+        return BigDouble(r, e);
     }
 
     // Normalise for a normal v, to within an ulp: one multiplication by a rounded power.
@@ -562,20 +595,30 @@ private:
         // log10 of the result, p · exponent + p · log10 m, carried in two doubles throughout:
         // its integer part becomes the exponent, 10^fraction the mantissa.
         const double e = static_cast<double>(m_exponent);
-        const double pe = p * e;
-        const double peLo = detail::ProductError(p, e, pe);
+        double pe;
+        double peLo;
+        if (m_exponent > -(std::int64_t{1} << 26) && m_exponent < (std::int64_t{1} << 26)) [[likely]] {
+            // p's high 26 bits times an exponent of at most 26 bits is exact
+            const double ph = detail::HighHalf(p);
+            pe = ph * e;
+            peLo = (p - ph) * e;
+        } else {
+            pe = p * e;
+            peLo = detail::ProductError(p, e, pe);
+        }
         const double peInt = FloorOf(pe);
         const double b = p * Log10OfMantissa(std::fabs(m_mantissa));
         const double h = pe - peInt;  // exact
-        const double s = h + b;
-        const double sLo = detail::SumError(h, b, s) + peLo;
+        const double rest = b + peLo;
+        const double s = h + rest;
+        const double sLo = detail::SumError(h, rest, s);
         const double sInt = FloorOf(s);
         const double frac = s - sInt;  // exact; with sLo, 10^(frac + sLo) is the mantissa
         const double total = peInt + sInt;
         constexpr double kLimit = 9223372036854775807.0;  // 2^63
         if (total >= kLimit) return BigDouble(negative ? -1.0 : 1.0, ExpLimit);
         if (total <= -kLimit) return BigDouble(0.0, 0);
-        // 10^(frac + sLo) = 2^(u + uLo) through exp2, the faster of the two exponentials.
+        // 10^frac through exp2, the faster of the two exponentials; sLo to first order.
         const double m = std::exp2(frac * detail::kLog2Of10) * (1.0 + sLo * detail::kLn10);
         return FromMantissaExponent(negative ? -m : m, static_cast<std::int64_t>(total));
     }

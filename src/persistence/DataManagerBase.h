@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "persistence/FileManager.h"
-
 namespace idletree {
 
 // Marks a class as a persisted model (specialised next to each model); the pool creates the

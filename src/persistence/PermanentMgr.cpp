@@ -26,9 +26,10 @@ std::optional<std::string> PermanentMgr::LoadStoredText(const std::string& text)
     }
     if (auto bad = FindUnparsableAmount(record)) return "it is not a permanent record: " + *bad;
     // An empty text stands for none; the amount beside it stays as read.
-    if (record.gadMoney.empty()) record.gadMoney = "0";
+    const std::string zero = BigDouble::Zero.ToString();
+    if (record.gadMoney.empty()) record.gadMoney = zero;
     else record.gadMoneyD = BigDouble::Parse(record.gadMoney);
-    if (record.diamond.empty()) record.diamond = "0";
+    if (record.diamond.empty()) record.diamond = zero;
     record.diamondD = BigDouble::Parse(record.diamond);
     m_permanentData = std::move(record);
     return std::nullopt;

@@ -12,6 +12,7 @@
 
 using namespace idletree;
 using Json = nlohmann::json;
+using namespace std::string_literals;
 
 namespace {
 
@@ -342,9 +343,9 @@ TEST(RecordJson, FindsTheFirstAmountThatDoesNotParse) {
         {"empty text", [](GlobalData& d) { d.MonsterRealHealth = ""; }, "\"MonsterRealHealth\" holds \"\""},
         {"a layer amount", [](GlobalData& d) { d.tg_totalPoint = "1E"; }, "\"tg_totalPoint\""},
         {"an extra amount", [](GlobalData& d) { d.wi_spent = "1,5"; }, "\"wi_spent\""},
-        {"a buyable level", [](GlobalData& d) { d.so_buyables[3] = "x"; }, "\"so_buyables[3]\" holds \"x\""},
+        {"a buyable level", [](GlobalData& d) { d.so_buyables[3] = "x"s; }, "\"so_buyables[3]\" holds \"x\""},
         {"a long text is cut", [](GlobalData& d) { d.mg_allocated = std::string(500, 'z'); }, "zzz...\""},
-        {"the work counts are the layer's business", [](GlobalData& d) { d.WorkDone = d.WorkUnDone = "x"; },
+        {"the work counts are the layer's business", [](GlobalData& d) { d.WorkDone = d.WorkUnDone = "x"s; },
          nullptr},
         {"the texts of NaN and infinity parse", [](GlobalData& d) { d.sp_magic = "NaN"; d.so_rating = "-Infinity"; },
          nullptr},

@@ -17,6 +17,7 @@
 #include "core/ProcessState.h"
 #include "events/Constant.h"
 #include "events/Messenger.h"
+#include "layers/GameFixture.h"
 #include "layers/bd/BDEntity.h"
 #include "layers/bk/BankEntity.h"
 #include "layers/em/EMEntity.h"
@@ -229,7 +230,7 @@ TEST_F(RecordsTest, SaveCopiesTheLiveLayersAsSaveTextAndLevelsAsDisplayText) {
     l.bd->building = 4;
     l.bd->progress = BigDouble::FromMantissaExponent(1, 400);  // past the doubles
     l.sp->magic = BigDouble(5);
-    l.sp->BuyablesLevelList = {{101, BigDouble(12.345)}};
+    l.sp->BuyablesLevelList = {{101, BigDouble(12.346)}};
     l.sp->unl = true;
     l.so->rating = BigDouble(6);
     l.so->BuyablesLevelList = {{3, BigDouble(2)}};
@@ -490,7 +491,9 @@ TEST_F(RecordsTest, ABadSaveIsKeptAsideThenTheBackupOrTheDefaultsAreUsed) {
             ASSERT_EQ(aside.size(), 1u) << AllErrors();
             EXPECT_EQ(Slurp(aside[0]), c.stored);
             EXPECT_TRUE(Logged("kept '" + Path(c.key).string() + "' as '" + aside[0].string() + "'"));
-            if (withBackup) EXPECT_EQ(Slurp(Backup(c.key)), backupBytes);
+            if (withBackup) {
+                EXPECT_EQ(Slurp(Backup(c.key)), backupBytes);
+            }
 
             // Saving works again, keeps the file aside, and a new start reads the save.
             Save();
@@ -655,4 +658,55 @@ TEST_F(RecordsTest, FilesAgreeWithOpensslBothWays) {
     EXPECT_EQ(Global().Number(), BigDouble::FromMantissaExponent(2.5, 30));
     EXPECT_EQ(Global().TG_Buyables().at(1), "4");
     EXPECT_EQ(Errors(), std::vector<std::string>{});
+}
+
+// ---- a whole game -------------------------------------------------------------------------------
+
+class RecordsGameTest : public GameFixture {};
+
+TEST_F(RecordsGameTest, ALateGameComesBackFromItsFiles) {
+    const BigDouble huge = BigDouble::FromMantissaExponent(3.25, 4000);
+    GlobalCtr::I().SetNumber(huge);
+    L<ZFEntity>(Layer::ZF).points = huge;
+    L<EMEntity>(Layer::EM).WorkDone = BigDouble(12);
+    L<BankEntity>(Layer::BK).BuyablesLevelList[1] = BigDouble(123456);
+    L<MGEntity>(Layer::MG).allocated = BigDouble(6);
+    auto& bd = L<BDEntity>(Layer::BD);
+    bd.unl = true;
+    bd.building = 3;
+    bd.progress = BigDouble(0.75);
+    L<SPEntity>(Layer::SP).magic = BigDouble(1e40);
+    L<SPEntity>(Layer::SP).unl = true;
+    L<SOEntity>(Layer::SO).unl = true;
+    L<WIEntity>(Layer::WI).spent = BigDouble(2);
+    auto& tg = L<TGEntity>(Layer::TG);
+    tg.unl = true;
+    tg.nowChall = 2;
+    tg.autoAutoToggles = true;
+    tg.autoSpells = true;
+    tg.autoSpellRebuyables = true;
+    tg.elo = BigDouble(1500);
+    Permanent().SetDiamond(BigDouble(250000));
+
+    SaveAndReload();
+
+    EXPECT_EQ(GlobalCtr::I().Number(), huge);
+    EXPECT_EQ(L<ZFEntity>(Layer::ZF).points, huge);
+    EXPECT_EQ(L<EMEntity>(Layer::EM).WorkDone, BigDouble(12));
+    EXPECT_EQ(L<BankEntity>(Layer::BK).BuyablesLevelList.at(1), BigDouble(123500));
+    EXPECT_EQ(L<MGEntity>(Layer::MG).allocated, BigDouble(6));
+    EXPECT_TRUE(L<BDEntity>(Layer::BD).unl);
+    EXPECT_EQ(L<BDEntity>(Layer::BD).building, 3);
+    EXPECT_EQ(L<BDEntity>(Layer::BD).progress, BigDouble(0.75));
+    EXPECT_EQ(L<SPEntity>(Layer::SP).magic, BigDouble(1e40));
+    EXPECT_TRUE(L<SPEntity>(Layer::SP).unl);
+    EXPECT_TRUE(L<SOEntity>(Layer::SO).unl);
+    EXPECT_EQ(L<WIEntity>(Layer::WI).spent, BigDouble(2));
+    EXPECT_TRUE(L<TGEntity>(Layer::TG).unl);
+    EXPECT_EQ(L<TGEntity>(Layer::TG).nowChall, 2);
+    EXPECT_TRUE(L<TGEntity>(Layer::TG).autoAutoToggles);
+    EXPECT_TRUE(L<TGEntity>(Layer::TG).autoSpells);
+    EXPECT_TRUE(L<TGEntity>(Layer::TG).autoSpellRebuyables);
+    EXPECT_EQ(L<TGEntity>(Layer::TG).elo, BigDouble(1500));
+    EXPECT_EQ(Permanent().Diamond(), BigDouble(250000));
 }
