@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "app/console/Console.h"
+#include "app/savetool/SaveTool.h"
 #include "core/RandomHelper.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
@@ -20,7 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& line = *parsed.line;
-    if (line.help) {
+    // A named subcommand answers --help with its own summary.
+    if (line.help && !(line.commandGiven && (line.command == "console" || line.command == "save"))) {
         fmt::print("{}", UsageText());
         return 0;
     }
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
         Clock::UseFake(*start);
     }
     if (line.seed) RandomHelper::SetSeed(*line.seed);
+    if (line.command == "console") return RunConsole(line);
+    if (line.command == "save") return RunSaveTool(line);
     for (const auto& s : Subcommands()) {
         if (line.command == s.name && !s.available) {
             fmt::print(stderr, "idletree: '{}' is not available in this build yet.\n", s.name);

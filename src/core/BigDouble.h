@@ -88,6 +88,8 @@ public:
 
     static const BigDouble Zero;
     static const BigDouble One;
+    // A NaN mantissa; its exponent is ExpLimit too, so that one compare finds both special kinds
+    // (use IsInfinity, not the exponent, to tell an infinity).
     static const BigDouble NaN;
     static const BigDouble PositiveInfinity;
     static const BigDouble NegativeInfinity;
@@ -112,7 +114,7 @@ public:
     // ---- tests -----------------------------------------------------------------------------
     bool IsNaN() const noexcept { return std::isnan(m_mantissa); }
     bool IsInfinity() const noexcept { return m_exponent == ExpLimit && !std::isnan(m_mantissa); }
-    bool IsFinite() const noexcept { return m_exponent != ExpLimit; }
+    bool IsFinite() const noexcept { return m_exponent != ExpLimit; }  // neither NaN nor infinite
     bool IsPositiveInfinity() const noexcept { return IsInfinity() && m_mantissa > 0; }
     bool IsNegativeInfinity() const noexcept { return IsInfinity() && m_mantissa < 0; }
     // -1, 0 or 1; 0 for NaN.

@@ -27,6 +27,7 @@ std::string UsageText() {
         "  --clock YYYY-MM-DDTHH:MM:SS\n"
         "                     start the local wall clock there; it then advances with frame time only\n"
         "  --seed N           seed of the random generator (0 to 4294967295)\n"
+        "  --key KEY          the save files' key, for the save tool (default: the setting Save.DesKey)\n"
         "  --help             this text\n"
         "  --version          the version\n";
     return out;
@@ -83,6 +84,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
             std::string v;
             if (!value(v) || !ValidClock(v)) return fail("--clock needs a time of the form YYYY-MM-DDTHH:MM:SS");
             line.clock = v;
+        } else if (a == "--key") {
+            std::string v;
+            if (!value(v) || v.empty()) return fail("--key needs the save key");
+            line.key = v;
         } else if (a == "--seed") {
             std::string v;
             std::uint32_t seed = 0;
@@ -96,6 +101,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
         } else if (!haveCommand) {
             if (!IsKnownCommand(a)) return fail(fmt::format("unknown command '{}'", a));
             line.command = a;
+            line.commandGiven = true;
             haveCommand = true;
         } else {
             line.args.push_back(a);

@@ -9,10 +9,12 @@ namespace idletree {
 
 struct CommandLine {
     std::string command = "play";          // play, console, sim, save
+    bool commandGiven = false;             // the command was named (not the default)
     std::vector<std::string> args;         // the subcommand's own words
     std::optional<std::string> dataDir;    // --data-dir DIR
     std::optional<std::string> clock;      // --clock YYYY-MM-DDTHH:MM:SS
     std::optional<std::uint32_t> seed;     // --seed N
+    std::optional<std::string> key;        // --key KEY (the save tool's DES key)
     bool help = false;
     bool version = false;
 };

@@ -3,6 +3,7 @@
 // directory. The file holds one "Key=Value" a line; blank lines and lines starting with "#" are
 // skipped; spaces around the key and the value are dropped.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 // ("DataTables/<Name>.txt"). The row layout is described in platform/DataRows.h.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

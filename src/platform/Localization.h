@@ -4,6 +4,7 @@
 // asset directory, "Key=Value" lines as in the configuration; when the current language has no
 // such file the Simplified Chinese one is used, since every text of the game is Chinese.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>

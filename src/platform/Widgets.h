@@ -91,12 +91,13 @@ public:
     // The set it was added to (null for a button's own label).
     const WidgetSet* Owner() const { return m_owner; }
 
-protected:
-    // For a widget that lives inside another (a button's label).
-    void SetParentWidget(const Widget* parent) { m_parent = parent; }
-
 private:
     friend class WidgetSet;
+    friend class Button;
+    friend class Toggle;
+
+    // For a widget that lives inside another (a button's label).
+    void SetParentWidget(const Widget* parent) { m_parent = parent; }
 
     std::string m_name;
     bool m_visible = true;

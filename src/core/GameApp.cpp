@@ -1,0 +1,47 @@
+#include "core/GameApp.h"
+
+#include "core/ProcedureMenu.h"
+#include "core/Procedures.h"
+#include "persistence/GamePath.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Procedure.h"
+#include "platform/UIFormManager.h"
+#include "screens/GameUIForm.h"
+
+namespace idletree {
+
+void GameApp::Start(const std::filesystem::path& dataDirectory) {
+    GamePath::SetRoot(dataDirectory);
+    std::string error;
+    // The log directory is created with the others; the game's log lines go there as well.
+    if (!Log::AddFileSink(GamePath::Instance().LogPath() + "idletree.log", &error)) {
+        Log::Warning(error);
+    }
+
+    UIFormManager::Instance().RegisterForm<GameUIForm>(UIFormId::GameUI, "GameUIForm");
+
+    ProcedureManager& procedures = ProcedureManager::Instance();
+    procedures.Add<ProcedureLaunch>();
+    procedures.Add<ProcedureSplash>();
+    procedures.Add<ProcedurePreload>();
+    procedures.Add<ProcedureChangeScene>();
+    procedures.Add<ProcedureMenu>();
+    procedures.Start<ProcedureLaunch>();
+}
+
+GameUIForm* GameApp::MainScreen() {
+    if (!ProcedureManager::Exists()) return nullptr;
+    auto* menu = ProcedureManager::Instance().GetProcedure<ProcedureMenu>();
+    if (menu == nullptr || !ProcedureManager::Instance().IsCurrent<ProcedureMenu>()) return nullptr;
+    return menu->m_MenuForm;
+}
+
+bool GameApp::RunUntilMainScreen(int maxFrames, double dt, std::string* stuckIn) {
+    for (int i = 0; i < maxFrames && MainScreen() == nullptr; ++i) Engine::Frame(dt);
+    if (MainScreen() != nullptr) return true;
+    if (stuckIn) *stuckIn = ProcedureManager::Instance().CurrentProcedureName();
+    return false;
+}
+
+}  // namespace idletree
