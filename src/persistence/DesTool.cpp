@@ -1,5 +1,6 @@
 #include "persistence/DesTool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +86,7 @@ DesResult DesTool::EncryptString(std::string_view text, std::string_view key) {
     // PKCS#7: always 1 to 8 bytes of padding, each holding the count.
     const std::size_t pad = kBlock - text.size() % kBlock;
     std::vector<std::uint8_t> plain(text.size() + pad, static_cast<std::uint8_t>(pad));
-    if (!text.empty()) std::memcpy(plain.data(), text.data(), text.size());
+    std::copy(text.begin(), text.end(), plain.begin());
     std::vector<std::uint8_t> encrypted(plain.size());
     cbc_encrypt(&cipher->ctx, DesEncrypt, kBlock, cipher->iv, plain.size(), encrypted.data(), plain.data());
 

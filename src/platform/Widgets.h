@@ -362,8 +362,8 @@ public:
     ListItem* FindItem(int key) const;
     // Entries in the list, in screen order.
     const std::vector<ListItem*>& Items() const { return m_items; }
-    // Entries in the list.
-    std::size_t Size() const { return m_items.size(); }
+    // Entries in the list, shown or not.
+    std::size_t ItemCount() const { return m_items.size(); }
     // Entries in the list and visible: what the player sees.
     std::size_t Count() const;
     std::size_t PoolSize() const { return m_pool.size(); }

@@ -193,7 +193,7 @@ TEST_F(SlotList, RebuildingReusesPooledEntriesBeforeBuildingNewOnes) {
 
     Fill({10, 20});
     EXPECT_EQ(built, 3);
-    EXPECT_EQ(list->Size(), 2u);
+    EXPECT_EQ(list->ItemCount(), 2u);
     EXPECT_EQ(list->PoolSize(), 1u);
     EXPECT_EQ(list->FindItem(3), nullptr);  // pooled entries are not in the list
     // Pooled last first, reused first in: the old third entry comes back first, keeping its widgets.
@@ -213,7 +213,7 @@ TEST_F(SlotList, RebuildingReusesPooledEntriesBeforeBuildingNewOnes) {
 TEST_F(SlotList, CountsShownEntriesAndFindsEntryWidgetsByKey) {
     Fill({0, 1, 2});
     list->FindItem(1)->SetVisible(false);  // e.g. not unlocked yet
-    EXPECT_EQ(list->Size(), 3u);
+    EXPECT_EQ(list->ItemCount(), 3u);
     EXPECT_EQ(list->Count(), 2u);
 
     list->AddItemFront(7);
