@@ -15,22 +15,15 @@
 #include "persistence/PermanentMgr.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "support/TestFiles.h"
 
 using namespace idletree;
+using test::Put;
+using test::Slurp;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 // A model of our own, to see what the pool does with classes it did not make.
 class NoteModel : public DataManagerBase {

@@ -10,33 +10,15 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "support/TestFiles.h"
 
 using namespace idletree;
+using test::Put;
+using test::Slurp;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "idletree-files-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 std::vector<fs::path> WithPrefix(const fs::path& dir, const std::string& prefix) {
     std::vector<fs::path> found;

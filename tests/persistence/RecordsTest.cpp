@@ -39,23 +39,16 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "support/TestFiles.h"
 
 using namespace idletree;
+using test::Put;
+using test::Slurp;
+using test::TempDir;
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
 
 std::string Encrypt(const std::string& plain, const std::string& key = DesTool::DefaultKey) {
     return *DesTool::EncryptString(plain, key).text;

@@ -10,27 +10,15 @@
 #include "platform/Assets.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "support/TestFiles.h"
 
 using namespace idletree;
+using test::Put;
+using test::Slurp;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "idletree-dict-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void Put(const std::string& relative, const std::string& text) const {
-        fs::create_directories((path / relative).parent_path());
-        std::ofstream(path / relative, std::ios::binary) << text;
-    }
-};
 
 // Sets (or unsets) environment variables for one test and puts them back after.
 class ScopedEnv {

@@ -1,12 +1,378 @@
 #include "app/savetool/SaveTool.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
+
+#include "persistence/DesTool.h"
+#include "persistence/RecordJson.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
 
 namespace idletree {
 
-int RunSaveTool(const CommandLine&) {
-    fmt::print(stderr, "idletree: 'save' is not available in this build yet.\n");
-    return 1;
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "Usage: idletree save decode FILE\n"
+    "       idletree save encode [FILE]\n"
+    "       idletree save check\n"
+    "\n"
+    "  decode  print the JSON held in an encrypted save file, indented\n"
+    "  encode  read JSON from FILE (standard input when FILE is missing or \"-\") and print\n"
+    "          it encrypted, in the form the game stores; an object with the keys of the game\n"
+    "          save (such as \"number\") or of the permanent record (such as \"diamond\") must\n"
+    "          load as that record\n"
+    "  check   report whether GlobalMgr.txt and PermanentMgr.txt in DIR/LocalFile/dataFile/\n"
+    "          (and their .bak files) are there, decrypt, parse and load\n"
+    "\n"
+    "Flags:\n"
+    "  --key KEY       the save key, 8 bytes (default: $IDLETREE_SAVE_KEY, else the setting\n"
+    "                  Save.DesKey in DIR/settings.json, else the built-in key)\n"
+    "  --data-dir DIR  the game's data directory (default ${XDG_DATA_HOME:-~/.local/share}/idletree)\n"
+    "  --help          this text\n"
+    "\n"
+    "The tool never writes, moves or creates a file. Exit status: 0 done, 1 failed or a save\n"
+    "file is damaged, 2 wrong usage.\n";
+
+int Usage(std::string_view problem) {
+    fmt::print(stderr, "idletree save: {}\n\n{}", problem, kUsageText);
+    return kUsage;
+}
+
+// Writes to stdout and reports a failed write (a full disk behind a redirection) as a failure.
+int Emit(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        fmt::print(stderr, "idletree save: cannot write to standard output\n");
+        return kFailed;
+    }
+    return kOk;
+}
+
+fs::path DataDirectory(const CommandLine& line) {
+    return line.dataDir ? fs::path(*line.dataDir) : FileSystem::DefaultDataDirectory();
+}
+
+// ---- the key ---------------------------------------------------------------------------------
+
+// The same order as the game (environment, setting, built-in), but reading settings.json without
+// the settings store: loading a damaged file through it would move the file aside.
+struct KeyChoice {
+    std::optional<std::string> key;
+    int status = kOk;  // when there is no key
+};
+
+KeyChoice ChooseKey(const CommandLine& line, std::string_view tool) {
+    constexpr std::size_t kKeySize = 8;
+    if (line.key) {
+        if (line.key->size() != kKeySize) {
+            return {std::nullopt, Usage("--key: the save key must be 8 bytes long")};
+        }
+        return {*line.key};
+    }
+    std::string key = DesTool::DefaultKey;
+    std::string source = "the built-in key";
+    if (const char* env = std::getenv(DesTool::KeyEnvironmentVariable); env && *env) {
+        key = env;
+        source = DesTool::KeyEnvironmentVariable;
+    } else {
+        const fs::path file = DataDirectory(line) / SettingsStore::FileName;
+        auto text = FileSystem::ReadText(file);
+        std::string problem;
+        Json settings;
+        if (!text) {
+            if (!text.notFound) problem = text.error;
+        } else {
+            try {
+                settings = Json::parse(*text.value);
+            } catch (const Json::parse_error& e) {
+                // Only the position: the parser's message quotes the text, which may hold the key.
+                problem = fmt::format("not JSON: syntax error at byte {}", e.byte);
+            } catch (const Json::exception&) {
+                problem = "not JSON";
+            }
+            if (problem.empty() && !settings.is_object()) problem = "not a JSON object";
+            if (problem.empty()) {
+                for (const auto& [name, value] : settings.items()) {
+                    if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
+                        problem = fmt::format("the value of '{}' is not a bool, number or text", name);
+                        break;
+                    }
+                }
+            }
+        }
+        if (!problem.empty()) {
+            // The game would use its default settings, so the built-in key.
+            fmt::print(stderr, "idletree save {}: warning: the settings '{}' cannot be used ({}); using the "
+                               "built-in key, as the game would\n",
+                       tool, file.string(), problem);
+        } else if (settings.is_object()) {
+            const auto it = settings.find(SettingKey::DesKey);
+            if (it != settings.end() && it->is_string()) {
+                key = it->get<std::string>();
+                source = fmt::format("the setting {} in '{}'", SettingKey::DesKey, file.string());
+            }
+        }
+    }
+    if (key.size() != kKeySize) {
+        fmt::print(stderr, "idletree save {}: the save key from {} is not 8 bytes long\n", tool, source);
+        return {std::nullopt, kFailed};
+    }
+    return {std::move(key)};
+}
+
+// ---- the records -----------------------------------------------------------------------------
+
+enum class RecordKind { None, Global, Permanent };
+
+const char* RecordName(RecordKind kind) { return kind == RecordKind::Global ? "GlobalMgr" : "PermanentMgr"; }
+
+std::set<std::string> KeysOf(const OrderedJson& object) {
+    std::set<std::string> keys;
+    for (const auto& item : object.items()) keys.insert(item.key());
+    return keys;
+}
+
+// Which record an object is, by its keys: the two records share none. An object with keys of
+// both is neither (nothing writes such a file, so it is a mistake worth reporting).
+struct KindGuess {
+    RecordKind kind = RecordKind::None;
+    std::string globalKey, permanentKey;  // an example of each, for the message
+};
+
+KindGuess GuessKind(const OrderedJson& value) {
+    static const std::set<std::string> globalKeys = KeysOf(ToJson(GlobalData{}));
+    static const std::set<std::string> permanentKeys = KeysOf(ToJson(PermanentData{}));
+    KindGuess guess;
+    if (!value.is_object()) return guess;
+    for (const auto& item : value.items()) {
+        if (guess.globalKey.empty() && globalKeys.count(item.key())) guess.globalKey = item.key();
+        if (guess.permanentKey.empty() && permanentKeys.count(item.key())) guess.permanentKey = item.key();
+    }
+    if (!guess.globalKey.empty() && guess.permanentKey.empty()) guess.kind = RecordKind::Global;
+    if (guess.globalKey.empty() && !guess.permanentKey.empty()) guess.kind = RecordKind::Permanent;
+    return guess;
+}
+
+// Why the JSON text would not load as the record, as the game loads it; nothing when it would.
+std::optional<std::string> LoadProblem(RecordKind kind, std::string_view jsonText) {
+    try {
+        if (kind == RecordKind::Global) return FindUnparsableAmount(GlobalDataFromJsonText(jsonText));
+        return FindUnparsableAmount(PermanentDataFromJsonText(jsonText));
+    } catch (const RecordJsonError& e) {
+        return std::string(e.what());
+    }
+}
+
+std::optional<std::string> ParseProblem(std::string_view text, OrderedJson* out = nullptr) {
+    try {
+        OrderedJson parsed = OrderedJson::parse(text.begin(), text.end());
+        if (out) *out = std::move(parsed);
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        return std::string(e.what());
+    }
+}
+
+// ---- decode ----------------------------------------------------------------------------------
+
+int Decode(const CommandLine& line) {
+    if (line.args.size() != 2) return Usage("decode needs exactly one FILE");
+    const KeyChoice key = ChooseKey(line, "decode");
+    if (!key.key) return key.status;
+    const std::string file = line.args[1];
+
+    auto stored = FileSystem::ReadText(file);
+    if (!stored) {
+        fmt::print(stderr, "idletree save decode: {}\n", stored.error);
+        return kFailed;
+    }
+    const DesResult plain = DesTool::DecryptString(*stored.value, *key.key);
+    if (!plain) {
+        fmt::print(stderr, "idletree save decode: '{}' cannot be decrypted: {}\n", file, plain.error);
+        return kFailed;
+    }
+    OrderedJson json;
+    if (auto problem = ParseProblem(*plain.text, &json)) {
+        fmt::print(stderr, "idletree save decode: '{}' decrypts but is not JSON (a wrong key or a damaged file): {}\n",
+                   file, *problem);
+        return kFailed;
+    }
+    // Parsing checked the UTF-8, so writing it back cannot fail; Chinese stays as it is.
+    return Emit(json.dump(2, ' ', false) + "\n");
+}
+
+// ---- encode ----------------------------------------------------------------------------------
+
+int Encode(const CommandLine& line) {
+    if (line.args.size() > 2) return Usage("encode takes at most one FILE");
+    const KeyChoice key = ChooseKey(line, "encode");
+    if (!key.key) return key.status;
+    const bool fromStdin = line.args.size() < 2 || line.args[1] == "-";
+    const std::string name = fromStdin ? "standard input" : "'" + line.args[1] + "'";
+
+    std::string text;
+    if (fromStdin) {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            fmt::print(stderr, "idletree save encode: cannot read standard input\n");
+            return kFailed;
+        }
+    } else {
+        auto read = FileSystem::ReadText(line.args[1]);
+        if (!read) {
+            fmt::print(stderr, "idletree save encode: {}\n", read.error);
+            return kFailed;
+        }
+        text = std::move(*read.value);
+    }
+
+    OrderedJson json;
+    if (auto problem = ParseProblem(text, &json)) {
+        fmt::print(stderr, "idletree save encode: {} is not JSON: {}\n", name, *problem);
+        return kFailed;
+    }
+    const KindGuess guess = GuessKind(json);
+    if (!guess.globalKey.empty() && !guess.permanentKey.empty()) {
+        fmt::print(stderr,
+                   "idletree save encode: {} mixes the keys of both records (\"{}\" of GlobalMgr, \"{}\" of "
+                   "PermanentMgr)\n",
+                   name, guess.globalKey, guess.permanentKey);
+        return kFailed;
+    }
+    if (guess.kind != RecordKind::None) {
+        if (auto problem = LoadProblem(guess.kind, text)) {
+            fmt::print(stderr, "idletree save encode: {} looks like a {} record but does not load: {}\n", name,
+                       RecordName(guess.kind), *problem);
+            return kFailed;
+        }
+    }
+
+    // Compact and in the given key order: a decoded file encodes back to the very same text.
+    const DesResult stored = DesTool::EncryptString(json.dump(), *key.key);
+    if (!stored) {
+        fmt::print(stderr, "idletree save encode: {}\n", stored.error);
+        return kFailed;
+    }
+    // The file form has no line end; a terminal gets one so that the prompt starts on its own line.
+    return Emit(*stored.text + (::isatty(STDOUT_FILENO) ? "\n" : ""));
+}
+
+// ---- check -----------------------------------------------------------------------------------
+
+struct Inspection {
+    bool present = false;
+    bool loads = false;
+    std::string stages;  // "present, decrypts, parses, loads" or up to the failing step
+};
+
+Inspection Inspect(const fs::path& path, RecordKind kind, const std::string& key) {
+    Inspection r;
+    auto stored = FileSystem::ReadText(path);
+    if (!stored) {
+        if (stored.notFound) {
+            r.stages = "missing";
+            return r;
+        }
+        r.present = true;
+        r.stages = fmt::format("present, cannot be read ({})", stored.error);
+        return r;
+    }
+    r.present = true;
+    const DesResult plain = DesTool::DecryptString(*stored.value, key);
+    if (!plain) {
+        r.stages = fmt::format("present, does not decrypt ({})", plain.error);
+        return r;
+    }
+    if (auto problem = ParseProblem(*plain.text)) {
+        r.stages = fmt::format("present, decrypts, does not parse ({})", *problem);
+        return r;
+    }
+    if (auto problem = LoadProblem(kind, *plain.text)) {
+        r.stages = fmt::format("present, decrypts, parses, does not load ({})", *problem);
+        return r;
+    }
+    r.loads = true;
+    r.stages = "present, decrypts, parses, loads";
+    return r;
+}
+
+int Check(const CommandLine& line) {
+    if (line.args.size() != 1) return Usage("check takes no FILE (use --data-dir DIR)");
+    const KeyChoice key = ChooseKey(line, "check");
+    if (!key.key) return key.status;
+
+    // The layout of the game's directories, spelt out here: asking the game for its paths would
+    // create the directories.
+    const fs::path dir = (DataDirectory(line) / "LocalFile" / "dataFile").lexically_normal();
+    std::string report;
+    std::vector<std::string> damaged;
+    for (const RecordKind kind : {RecordKind::Global, RecordKind::Permanent}) {
+        const std::string fileName = std::string(RecordName(kind)) + ".txt";
+        const fs::path path = dir / fileName;
+        const Inspection main = Inspect(path, kind, *key.key);
+        const Inspection backup = Inspect(FileSystem::BackupPath(path), kind, *key.key);
+
+        // Without its file the game loads the backup, so then the backup is what must be sound.
+        std::string verdict;
+        bool sound = true;
+        if (main.present) {
+            sound = main.loads;
+            verdict = (sound ? "ok: " : "damaged: ") + main.stages;
+        } else if (!backup.present) {
+            verdict = "new game: missing, the game starts from the defaults";
+        } else if (backup.loads) {
+            verdict = "ok: missing, the game loads the backup";
+        } else {
+            sound = false;
+            verdict = "damaged: missing, and the backup the game would load is damaged";
+        }
+        if (!sound) damaged.push_back(fileName);
+        report += fmt::format("{}: {}; backup: {}\n", path.string(), verdict, backup.present ? backup.stages : "none");
+    }
+    if (const int status = Emit(report); status != kOk) return status;
+    if (!damaged.empty()) {
+        fmt::print(stderr, "idletree save check: damaged: {}\n", fmt::join(damaged, ", "));
+        return kFailed;
+    }
+    return kOk;
+}
+
+}  // namespace
+
+int RunSaveTool(const CommandLine& line) {
+    if (line.help) {
+        fmt::print("{}", kUsageText);
+        return kOk;
+    }
+    if (line.args.empty()) return Usage("a subcommand is needed: decode, encode or check");
+    const std::string& sub = line.args[0];
+    if (sub == "decode") return Decode(line);
+    if (sub == "encode") return Encode(line);
+    if (sub == "check") return Check(line);
+    return Usage(fmt::format("unknown subcommand '{}'", sub));
 }
 
 }  // namespace idletree
