@@ -19,7 +19,14 @@ const std::vector<SubcommandInfo>& Subcommands() {
 std::string UsageText() {
     std::string out = "Usage: idletree [COMMAND] [ARGS...] [FLAGS]\n\nCommands:\n";
     for (const auto& s : Subcommands()) {
-        out += fmt::format("  {:<52} {}{}\n", s.synopsis, s.summary, s.available ? "" : " (not available yet)");
+        // Long synopses put their summary on the next line, under the others.
+        const std::string synopsis = s.synopsis;
+        const std::string summary = fmt::format("{}{}", s.summary, s.available ? "" : " (not available yet)");
+        if (synopsis.size() <= 26) {
+            out += fmt::format("  {:<26} {}\n", synopsis, summary);
+        } else {
+            out += fmt::format("  {}\n  {:<26} {}\n", synopsis, "", summary);
+        }
     }
     out +=
         "\nFlags:\n"
