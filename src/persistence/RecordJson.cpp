@@ -192,6 +192,8 @@ struct Writer {
 
 // A short picture of a value for error messages.
 std::string Describe(const Json& j) {
+    // Containers are named, not printed: a hostile file may nest deep enough to exhaust the stack.
+    if (j.is_structured()) return fmt::format("{} of {} entries", j.type_name(), j.size());
     std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return fmt::format("{} {}", j.type_name(), text);

@@ -11,7 +11,7 @@ const std::vector<SubcommandInfo>& Subcommands() {
         {"play", "idletree [play]", "the game in a desktop window", false},
         {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", false},
         {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", false},
-        {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", false},
+        {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", true},
     };
     return list;
 }

@@ -329,6 +329,17 @@ TEST(RecordJson, RefusesTheWrongKindOfValueNamingTheKey) {
     EXPECT_THROW(PermanentDataFromJsonText(R"({"offlineTime":"1"})"), RecordJsonError);
 }
 
+TEST(RecordJson, DeeplyNestedValuesAreRefusedWithoutExhaustingTheStack) {
+    const int depth = 200000;
+    const std::string hostile = R"({"number":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    try {
+        GlobalDataFromJsonText(hostile);
+        FAIL() << "a list where a text belongs must be refused";
+    } catch (const RecordJsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("number"), std::string::npos) << e.what();
+    }
+}
+
 TEST(RecordJson, FindsTheFirstAmountThatDoesNotParse) {
     EXPECT_EQ(FindUnparsableAmount(FullGlobal()), std::nullopt);
     EXPECT_EQ(FindUnparsableAmount(GlobalData()), std::nullopt);

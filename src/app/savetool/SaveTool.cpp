@@ -186,11 +186,22 @@ std::optional<std::string> LoadProblem(RecordKind kind, std::string_view jsonTex
     }
 }
 
+// Printing and reading a value recurse once per level: a deeper text would overflow the stack.
+// The records nest three levels deep.
+constexpr int kMaxDepth = 512;
+
 std::optional<std::string> ParseProblem(std::string_view text, OrderedJson* out = nullptr) {
+    struct TooDeep {};
+    const auto limitDepth = [](int depth, OrderedJson::parse_event_t, OrderedJson&) {
+        if (depth >= kMaxDepth) throw TooDeep{};  // the outermost value is at depth 0
+        return true;
+    };
     try {
-        OrderedJson parsed = OrderedJson::parse(text.begin(), text.end());
+        OrderedJson parsed = OrderedJson::parse(text.begin(), text.end(), limitDepth);
         if (out) *out = std::move(parsed);
         return std::nullopt;
+    } catch (const TooDeep&) {
+        return fmt::format("it nests deeper than {} levels", kMaxDepth);
     } catch (const Json::exception& e) {
         return std::string(e.what());
     }
