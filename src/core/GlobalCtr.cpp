@@ -25,4 +25,14 @@ void GlobalCtr::SetNumber(const BigDouble& value) {
 
 BigDouble GlobalCtr::GenMoney(int timeLine) { return Player->PointGen() * BigDouble(timeLine); }
 
+BigDouble GlobalCtr::GetMonsterGold() {
+    return GetMonsterGold(globalMgr ? globalMgr->MonsterMaxHealth() : BigDouble::Zero);
+}
+
+BigDouble GlobalCtr::GetMonsterGold(const BigDouble& health) {
+    if (!Player) return BigDouble::Zero;  // no layers yet: nothing can be paid
+    EntityBase& zf = Player->Get(Layer::ZF);
+    return ((health / BigDouble(5)).Pow(0.5) * zf.GainMult()).Pow(zf.GainExp());
+}
+
 }  // namespace idletree

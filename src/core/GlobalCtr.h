@@ -30,6 +30,14 @@ public:
 
     // The energy points timeLine seconds of point generation would earn.
     BigDouble GenMoney(int timeLine);
+
+    // Gold for killing the current monster: the rule below on its full health.
+    BigDouble GetMonsterGold();
+    // Gold worth of a health value: ((health / 5)^0.5 x ZF GainMult)^ZF GainExp.
+    BigDouble GetMonsterGold(const BigDouble& health);
+
+    // Energy points per tap as the floating numbers and the ad box see it: always 1.
+    BigDouble ClickAddNumber() const { return BigDouble::One; }
 };
 
 }  // namespace idletree

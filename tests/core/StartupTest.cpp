@@ -61,6 +61,7 @@ TEST_F(StartupTest, ChainEndsInTheMenuWithTheMainScreenAndTheLayers) {
 }
 
 TEST_F(StartupTest, EnginesTicksEveryFifthFrameWithTheSummedTime) {
+    GlobalCtr::I().globalMgr->SetIsAutoAttack(false);  // auto-attack would spend what we count
     Menu().playerTimeCount = 0;  // the phase after start-up is not fixed; start a batch here
     const BigDouble before = GlobalCtr::I().Number();
     for (int i = 0; i < 4; ++i) Engine::Frame(0.1);

@@ -5,6 +5,11 @@
 #include "core/GlobalCtr.h"
 #include "events/Constant.h"
 #include "events/Messenger.h"
+#include "layers/bd/BDEntity.h"
+#include "layers/bk/BankEntity.h"
+#include "layers/em/EMEntity.h"
+#include "layers/sp/SPEntity.h"
+#include "layers/tg/TGEntity.h"
 #include "persistence/GlobalMgr.h"
 
 namespace idletree {
@@ -13,6 +18,13 @@ namespace {
 
 PlayerEntity& Player() { return *GlobalCtr::I().Player; }
 GlobalMgr& Record() { return *GlobalCtr::I().globalMgr; }
+
+// The gold worth of the energy points now held, with the gold rule's two reads in one scope.
+BigDouble GoldOfEnergy() {
+    EvalScope scope;
+    GlobalCtr& ctr = GlobalCtr::I();
+    return ctr.GetMonsterGold(ctr.Number());
+}
 
 }  // namespace
 
@@ -38,12 +50,48 @@ bool ZFEntity::HaveUpg(int id) {
 
 bool ZFEntity::HaveMilestone(int) { return false; }
 
-void ZFEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+void ZFEntity::Update(float luojiTime, float) {
+    PlayerEntity& player = Player();
+    EntityBase& jx = player.Get(Layer::JX);
+    EntityBase& mg = player.Get(Layer::MG);
+    if (total == BigDouble::Zero) {
+        // The largest grant only, unlike ResetData's.
+        BigDouble s = BigDouble::Zero;
+        if (jx.HaveMilestone(0)) s = BigDouble(80);
+        if (jx.HaveMilestone(1)) s = BigDouble(250);
+        if (jx.HaveMilestone(2)) s = BigDouble(10000);
+        if (mg.HaveMilestone(0)) s = BigDouble(1000000);
+        // Gold put straight into the points (instant-gold and offline offers) leaves the total at
+        // 0; the starting grant must never take that gold away.
+        if (!(points > s)) {
+            points = s;
+            best = s;
+            total = s;
+        }
+    }
+    // Each grant reads the gold rule afresh, after the one before it has been paid.
+    if (jx.HaveUpg(6)) {
+        const BigDouble gold = GoldOfEnergy() * BigDouble(0.1f) * BigDouble(luojiTime);
+        player.AddPoints(Layer::ZF, gold);
+    }
+    if (mg.HaveMilestone(0)) {
+        const BigDouble gold = GoldOfEnergy() * BigDouble(luojiTime);
+        player.AddPoints(Layer::ZF, gold);
+    }
 }
 
 void ZFEntity::AutoMate() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    if (!GlobalCtr::I().AdAutoZF) return;
+    PlayerEntity& player = Player();
+    const BigDouble devils = ((player.Get(Layer::JX).points + BigDouble::One) * BigDouble(5)).Pow(1.05);
+    EMEntity& em = player.Get<EMEntity>(Layer::EM);
+    // Ascending ids, so one pass buys a whole chain: each skill unlocks the next.
+    for (int id = 1; id <= 23; ++id) {
+        if (HaveUpg(id) || !CanAfforUpg(id) || !ZFItemPool.at(id)->Unl()) continue;
+        BuyUpg(id);
+        em.WorkUnDone += devils;
+        Messenger<>::Broadcast(Constant::AutoMateBuy);
+    }
 }
 
 bool ZFEntity::GetCanAfforUpg(int id) {
@@ -67,7 +115,10 @@ void ZFEntity::BuyUpg(int id) {
 bool ZFEntity::ResetsNothing() { return false; }
 
 void ZFEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    // The first magic-tower milestone keeps the energy points and the monster level.
+    if (Player().Get(Layer::MG).HaveMilestone(0)) return;
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void ZFEntity::ResetData() {
@@ -93,13 +144,25 @@ BigDouble ZFEntity::GetBaseAmount() { return GlobalCtr::I().Number(); }
 BigDouble ZFEntity::GetRequires() { return BigDouble(2.5); }
 
 BigDouble ZFEntity::ComputeGainMult() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    PlayerEntity& player = Player();
+    BigDouble m = BigDouble::One;
+    if (HaveUpg(7)) m *= ZFItemPool.at(7)->Effect();
+    if (HaveUpg(9)) m *= ZFItemPool.at(9)->Effect();
+    m = m * player.Get(Layer::BK).Effect() * player.Get(Layer::MG).Effect();
+    SPEntity& sp = player.Get<SPEntity>(Layer::SP);
+    if (sp.Level(6) > BigDouble::Zero) m *= sp.BuyablesPool.at(6)->Effect();
+    if (player.Get<BankEntity>(Layer::BK).banking() == 1) m = m.Pow(0.5);
+    if (player.Get<TGEntity>(Layer::TG).HaveChalls(1)) m = m.Pow(0.5);
+    return m;
 }
 
 BigDouble ZFEntity::ComputeGainExp() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    PlayerEntity& player = Player();
+    // The monster-gold business flattens gold to its tenth power.
+    BigDouble x = player.Get<BankEntity>(Layer::BK).banking() == 4 ? BigDouble(0.1) : BigDouble::One;
+    const BDEntity& bd = player.Get<BDEntity>(Layer::BD);
+    if (bd.building != 0) x *= bd.penalty;
+    return x;
 }
 
 bool ZFEntity::GetCanBuyMax() { return false; }
