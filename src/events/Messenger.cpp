@@ -1,5 +1,8 @@
 #include "events/Messenger.h"
 
+#include "core/BigDouble.h"
+#include "core/NumberText.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -31,8 +34,9 @@ std::string CharsText(T value) {
 }  // namespace
 
 // Shortest digits that read back as the same value of the argument's own precision.
-std::string MessengerArgText(float value) { return CharsText(value); }
-std::string MessengerArgText(double value) { return CharsText(value); }
+std::string MessengerArgText(float value) { return ValueText(value); }
+std::string MessengerArgText(double value) { return ValueText(value); }
+std::string MessengerArgText(const BigDouble& value) { return ValueText(value); }
 std::string MessengerArgText(bool value) { return value ? "true" : "false"; }
 std::string MessengerArgText(int value) { return CharsText(value); }
 std::string MessengerArgText(long value) { return CharsText(value); }

@@ -166,6 +166,7 @@ std::string CallbackTypeName() {
 
 std::string MessengerArgText(float value);
 std::string MessengerArgText(double value);
+std::string MessengerArgText(const BigDouble& value);  // its save text
 std::string MessengerArgText(bool value);
 std::string MessengerArgText(int value);
 std::string MessengerArgText(long value);

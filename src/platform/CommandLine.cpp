@@ -9,7 +9,7 @@ namespace idletree {
 const std::vector<SubcommandInfo>& Subcommands() {
     static const std::vector<SubcommandInfo> list = {
         {"play", "idletree [play]", "the game in a desktop window", false},
-        {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", false},
+        {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", true},
         {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", false},
         {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", true},
     };

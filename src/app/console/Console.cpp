@@ -1,12 +1,93 @@
 #include "app/console/Console.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
 #include <fmt/format.h>
+
+#include "app/console/ConsoleSession.h"
+#include "core/FieldTable.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
 
 namespace idletree {
 
-int RunConsole(const CommandLine&) {
-    fmt::print(stderr, "idletree: 'console' is not available in this build yet.\n");
-    return 1;
+namespace {
+
+void PrintLine(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    // Flushed at once, so that values and errors keep their order on a terminal.
+    std::fflush(stdout);
+}
+
+void PrintError(const std::string& where, const std::string& message) {
+    fmt::print(stderr, "error: {}: {}\n", where, message);
+    std::fflush(stderr);
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+int RunConsole(const CommandLine& line) {
+    if (line.help) {
+        fmt::print("{}", ConsoleHelpText());
+        return 0;
+    }
+    if (line.args.size() > 1) {
+        fmt::print(stderr, "idletree console: one script at most, not {} words\n\n{}", line.args.size(), ConsoleHelpText());
+        return 2;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (!line.args.empty() && line.args[0] != "-") {
+        file.open(line.args[0], std::ios::binary);
+        if (!file) {
+            fmt::print(stderr, "idletree console: cannot read '{}': {}\n", line.args[0], std::strerror(errno));
+            return 2;
+        }
+        in = &file;
+    }
+
+    // Standard output carries the values and standard error the errors; the game's log goes to
+    // its file in the data directory (LocalFile/Log/).
+    Log::SetStderr(false);
+    ConsoleSession session(line.dataDir ? std::filesystem::path(*line.dataDir) : FileSystem::DefaultDataDirectory());
+    try {
+        session.Start();
+    } catch (const std::exception& e) {
+        PrintError("start-up", e.what());
+        return 1;
+    }
+
+    std::string text;
+    int number = 0;
+    while (std::getline(*in, text)) {
+        ++number;
+        std::string_view view = text;
+        if (number == 1 && view.starts_with("\xEF\xBB\xBF")) view.remove_prefix(3);  // a byte-order mark
+        if (!view.empty() && view.back() == '\r') view.remove_suffix(1);
+        view = Trimmed(view);
+        if (view.empty() || view.front() == '#') continue;
+        try {
+            const auto words = SplitCommandWords(view);
+            if (auto value = session.Execute(words)) PrintLine(*value);
+        } catch (const std::exception& e) {
+            // Stop where the script went wrong; nothing is saved on the way out.
+            PrintError(std::to_string(number), e.what());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace idletree

@@ -1,0 +1,52 @@
+// Named fields of the forms and panels, for `form.FORM.FIELD`. One table per form class and per
+// panel name; a screen that gains a field the console should read adds its row here.
+#include <map>
+#include <string>
+
+#include "app/console/ConsolePaths.h"
+#include "screens/GameUIForm.h"
+
+namespace idletree {
+
+namespace {
+
+// The main screen's combat state, once the screen has it.
+template <class F>
+void AddMainScreenRows(FieldTable<F>& t) {
+    if constexpr (requires(F& f) { f.bossTime; }) t.Field("bossTime", &F::bossTime);
+}
+
+template <class Form>
+FieldTable<UIFormLogic> FormTable(void (*fill)(FieldTable<Form>&)) {
+    FieldTable<Form> t;
+    fill(t);
+    return t.template Over<UIFormLogic>();
+}
+
+const std::map<std::string, FieldTable<UIFormLogic>, std::less<>>& FormTables() {
+    static const std::map<std::string, FieldTable<UIFormLogic>, std::less<>> tables = {
+        {"GameUIForm", FormTable<GameUIForm>(&AddMainScreenRows<GameUIForm>)},
+    };
+    return tables;
+}
+
+const std::map<std::string, FieldTable<UIPanel>, std::less<>>& PanelTables() {
+    static const std::map<std::string, FieldTable<UIPanel>, std::less<>> tables;
+    return tables;
+}
+
+}  // namespace
+
+const FieldTable<UIFormLogic>* FormFields(std::string_view className) {
+    const auto& tables = FormTables();
+    auto found = tables.find(className);
+    return found == tables.end() ? nullptr : &found->second;
+}
+
+const FieldTable<UIPanel>* PanelFields(std::string_view panelName) {
+    const auto& tables = PanelTables();
+    auto found = tables.find(panelName);
+    return found == tables.end() ? nullptr : &found->second;
+}
+
+}  // namespace idletree
