@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/console/Console.h"
+#include "app/desktop/Desktop.h"
 #include "app/savetool/SaveTool.h"
 #include "core/RandomHelper.h"
 #include "platform/Clock.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     if (line.seed) RandomHelper::SetSeed(*line.seed);
     if (line.command == "console") return RunConsole(line);
     if (line.command == "save") return RunSaveTool(line);
+    if (line.command == "play") return RunDesktop(line);
     for (const auto& s : Subcommands()) {
         if (line.command == s.name && !s.available) {
             fmt::print(stderr, "idletree: '{}' is not available in this build yet.\n", s.name);
