@@ -10,10 +10,12 @@ namespace idletree {
 
 namespace {
 
-// The main screen's combat state, once the screen has it.
+// The main screen's combat state.
 template <class F>
 void AddMainScreenRows(FieldTable<F>& t) {
-    if constexpr (requires(F& f) { f.bossTime; }) t.Field("bossTime", &F::bossTime);
+    t.Field("isAttack", &F::isAttack);
+    t.Field("attactTime", &F::attactTime);
+    t.Field("bossTime", &F::bossTime);
 }
 
 template <class Form>
