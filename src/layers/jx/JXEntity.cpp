@@ -6,7 +6,12 @@
 #include "core/NumberText.h"
 #include "events/Constant.h"
 #include "events/Messenger.h"
+#include "layers/bk/BankEntity.h"
+#include "layers/tg/TGEntity.h"
+#include "layers/wi/WIEntity.h"
+#include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
+#include "persistence/PermanentMgr.h"
 
 namespace idletree {
 
@@ -49,7 +54,18 @@ bool JXEntity::HaveMilestone(int id) { return Contains(MillstonItemList, id); }
 void JXEntity::Update(float, float) {}
 
 void JXEntity::AutoMate() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = Player();
+    // The third challenge forbids buying priests automatically.
+    if (player.Get(Layer::MG).HaveMilestone(2) && !player.Get<TGEntity>(Layer::TG).HaveChalls(3)) {
+        player.DoReset(Layer::JX, false);
+    }
+    if (!DataManagerPool::Instance().GetModel<PermanentMgr>()->AutoWorkerUpgrade()) return;
+    // The layer only announces what could be bought; the side panel buys in order.
+    for (int id = 1; id <= 10; ++id) {
+        if (HaveUpg(id) || !CanAfforUpg(id)) continue;
+        if (!JXItemPool.at(id)->Unl()) continue;
+        Messenger<>::Broadcast(Constant::AutoMateBuyJXUpg);
+    }
 }
 
 bool JXEntity::GetCanAfforUpg(int id) {
@@ -83,7 +99,13 @@ void JXEntity::BuyMeilston() {
 bool JXEntity::ResetsNothing() { return false; }
 
 void JXEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    // From the third magic-tower milestone on, buying a priest costs the lower layers nothing.
+    PlayerEntity& player = Player();
+    if (player.Get(Layer::MG).HaveMilestone(2)) return;
+    player.Get(Layer::ZF).ResetData();
+    player.Get(Layer::EM).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void JXEntity::ResetData() {
@@ -112,8 +134,11 @@ BigDouble JXEntity::ComputeGainExp() { return BigDouble::One; }
 bool JXEntity::GetCanBuyMax() { return HaveMilestone(8); }
 
 BigDouble JXEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    PlayerEntity& player = Player();
+    BigDouble v = HaveUpg(6) ? (points + BigDouble(2)).Pow(3) : (points + BigDouble::One).Pow(2);
+    if (HaveMilestone(10)) v = v.Pow(3);
+    if (player.Get<BankEntity>(Layer::BK).banking() == 1) v = v.Pow(0.5);
+    return v.Pow(player.Get<WIEntity>(Layer::WI).BuyablesPool.at(4)->Effect());
 }
 
 std::string JXEntity::GetMicrotabs() {
