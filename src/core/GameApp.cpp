@@ -8,6 +8,8 @@
 #include "platform/Procedure.h"
 #include "platform/UIFormManager.h"
 #include "screens/GameUIForm.h"
+#include "screens/GetUIForm.h"
+#include "screens/SettingUIForm.h"
 
 namespace idletree {
 
@@ -20,6 +22,8 @@ void GameApp::Start(const std::filesystem::path& dataDirectory) {
     }
 
     UIFormManager::Instance().RegisterForm<GameUIForm>(UIFormId::GameUI, "GameUIForm");
+    UIFormManager::Instance().RegisterForm<GetUIForm>(UIFormId::GetUI, "GetUIForm");
+    UIFormManager::Instance().RegisterForm<SettingUIForm>(UIFormId::SettingUI, "SettingUIForm");
 
     ProcedureManager& procedures = ProcedureManager::Instance();
     procedures.Add<ProcedureLaunch>();

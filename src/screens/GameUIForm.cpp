@@ -12,12 +12,20 @@
 #include "events/Constant.h"
 #include "events/Messenger.h"
 #include "layers/zf/ZFEntity.h"
+#include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
 #include "persistence/PermanentCtr.h"
 #include "persistence/PermanentMgr.h"
+#include "platform/AdService.h"
 #include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
+#include "screens/GetUIForm.h"
+#include "screens/PopNumberComponent.h"
 #include "time/TimeHelper.h"
+#include "time/TimeModule.h"
+#include "time/TimeToRefreshControl.h"
 
 namespace idletree {
 
@@ -31,6 +39,33 @@ const char* OnOff(bool on) { return on ? "开" : "关"; }
 
 GlobalMgr& Record() { return *GlobalCtr::I().globalMgr; }
 
+constexpr float kAdBoxInterval = 300.0f;
+constexpr float kAdBoxAfterCheck = -10.0f;
+constexpr double kAdBoxSeconds = 10.0;
+constexpr int kDiamondsPerAd = 100;
+
+struct BoostInfo {
+    const char* badge;
+    const char* countdown;
+    const char* sprite;
+    std::string_view event;
+};
+constexpr BoostInfo kBoostInfo[] = {
+    {"img_adDouble", "txt_adDoubleTime", "icon/double", Constant::AdDoubleRefresh},
+    {"img_adAutoZF", "txt_adAutoZFTime", "icon/autoZF", Constant::AdAutoMateZFRefresh},
+    {"img_adAutoEM", "txt_adAutoEMTime", "icon/autoEM", Constant::AdAutoMate_EMRefresh},
+    {"img_adAutoEMUpg", "txt_adAutoEMUpgTime", "icon/autoEMUpg", Constant::AdAutoMate_EMUpgRefresh},
+    {"img_adAutoJX", "txt_adAutoJXTime", "icon/autoJX", Constant::AdAutoMate_JXRefresh},
+    {"img_adAutoSP", "txt_adAutoSPTime", "icon/autoSP", Constant::AdAutoMate_SPRefresh},
+};
+
+using BoostHandler = void (GameUIForm::*)(float);
+constexpr BoostHandler kBoostHandlers[] = {
+    &GameUIForm::AdDoubleRefresh,         &GameUIForm::AdAutoMateZFRefresh,
+    &GameUIForm::AdAutoMate_EMRefresh,    &GameUIForm::AdAutoMate_EMUpgRefresh,
+    &GameUIForm::AdAutoMate_JXRefresh,    &GameUIForm::AdAutoMate_SPRefresh,
+};
+
 }  // namespace
 
 GameUIForm::GameUIForm() {
@@ -40,18 +75,47 @@ GameUIForm::GameUIForm() {
     img_health = &w.AddImage("img_health");
     txt_health = &w.AddText("txt_health");
     img_monster = &w.AddImage("img_monster");
-    // The tap hits with the plain pool, as auto-attack does.
-    btn_Attack = &w.AddButton("btn_Attack", {}, [this] { Attack(1.0f); });
+    // The tap hits with the plain pool, as auto-attack does, and always shows its "+1".
+    btn_Attack = &w.AddButton("btn_Attack", {}, [this] {
+        Attack(1.0f);
+        if (m_popNumber != nullptr) m_popNumber->PopNumber();
+    });
     txt_boss = &w.AddText("txt_boss", "BOSS");
     txt_bossTime = &w.AddText("txt_bossTime", "10");
     btn_OpenBoss = &w.AddButton("btn_OpenBoss", {}, [this] { OpenBoss(); });
     btn_OpenAutoAttack = &w.AddButton("btn_OpenAutoAttack", {}, [this] { OpenAutoAttack(); });
     txt_gold = &w.AddText("txt_gold");
+    txt_number = &w.AddText("txt_number");
+    txt_pointGen = &w.AddText("txt_pointGen");
+    txt_diamond = &w.AddText("txt_diamond");
+
+    float* remains[kBoostCount] = {&adDoubleRemainTImer,    &adAutoZFRemainTImer, &adAutoEMRemainTImer,
+                                   &adAutoEMUpgRemainTImer, &adAutoJXRemainTImer, &adAutoSPRemainTImer};
+    for (int i = 0; i < kBoostCount; ++i) {
+        Boost& b = m_boosts[static_cast<std::size_t>(i)];
+        b.badge = &w.AddImage(kBoostInfo[i].badge, kBoostInfo[i].sprite);
+        b.badge->SetVisible(false);
+        b.countdown = &w.AddText(kBoostInfo[i].countdown);
+        b.countdown->SetVisible(false);
+        b.remain = remains[i];
+    }
+
+    btn_OpenSetting = &w.AddButton("btn_OpenSetting", "设置", [this] { OpenSetting(); });
+    btn_OpenQiandaoUi = &w.AddButton("btn_OpenQiandaoUi", "签到", [this] { OpenQiandaoUi(); });
+    btn_AdDiamond = &w.AddButton("btn_AdDiamond", "看广告领钻石", [this] { AdDiamond(); });
+    btn_AdBox = &w.AddButton("btn_AdBox", {}, [this] { AdBox(); });
+    btn_AdBox->SetVisible(false);
+    btn_AdBox->SetPosition(AdBoxStart);
+
+    m_popNumber = &AddPanel(PopNumberComponent::PanelName, std::make_unique<PopNumberComponent>());
 }
 
 GameUIForm::~GameUIForm() {
-    // The death step holds this form; it must not outlive it.
+    // The death step, the ad box's drift and a pending reward hold this form; none may outlive it.
     if (m_deathCall != 0) DelayedCalls::Cancel(m_deathCall);
+    if (m_adBoxTween != 0) Tweens::Kill(m_adBoxTween);
+    if (m_self) *m_self = nullptr;
+    if (m_focusListener != 0) Engine::RemoveFocusListener(m_focusListener);
 }
 
 void GameUIForm::OnOpen(const std::any&) {
@@ -66,15 +130,73 @@ void GameUIForm::OnOpen(const std::any&) {
     txt_bossTime->SetText(NumberText(static_cast<int>(std::ceil(bossTime))));
     ShowGold();
 
+    // Boosts still running resume with what is left of them; those that ran out show nothing.
+    const std::int64_t now = TimeModule::GetNowTimeLong();
+    for (int i = 0; i < kBoostCount; ++i) {
+        const std::int64_t left = BoostEndTime(i) - now;
+        if (left <= 0) continue;
+        Boost& b = m_boosts[static_cast<std::size_t>(i)];
+        b.badge->SetVisible(true);
+        *b.remain = static_cast<float>(left) / 1000.0f;
+        ShowCountdown(b);
+        SetBoostRunning(i, true);
+    }
+
+    Messenger<>::AddListener(Constant::MoneyChange, Callback<>::Of<&GameUIForm::MoneyChange>(this));
+    AddBoostListeners();
+    m_opened = true;
+    m_self = std::make_shared<GameUIForm*>(this);
+
+    AdService::FunctionDispatch(AdService::kPreload);
+
+    // The layer selector arrives with its own screen; until then the main screen opens alone.
+    UIFormManager& forms = UIFormManager::Instance();
+    if (forms.HasFormClass(UIFormId::SelectUI)) forms.OpenUIForm(UIFormId::SelectUI, this);
+
+    MoneyChange();
+    CalOfflineGain();
+
+    DiamondChange();
+    Messenger<>::AddListener(Constant::DiamondChange, Callback<>::Of<&GameUIForm::DiamondChange>(this));
+    Messenger<>::AddListener(Constant::QiandaoRefresh, Callback<>::Of<&GameUIForm::QiandaoTimeChange>(this));
+
+    PermanentCtr& permanent = PermanentCtr::I();
+    btn_OpenQiandaoUi->SetVisible(permanent.IsShowQiandaoBtn());
+    TimeToRefreshControl::I().AddRefreshHandle(0, permanent.LastQiandaoRefreshTime(),
+                                               {this, &GameUIForm::QiandaoRefresh},
+                                               {this, &GameUIForm::QiandoRefreshCD});
+    btn_AdDiamond->SetInteractable(permanent.Ad_diamondCount() < Constant::AdDiamondCount);
+
     ShowToggles();
+
+    m_focusListener = Engine::AddFocusListener([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
 }
 
 void GameUIForm::OnClose(bool, const std::any&) {
+    if (m_focusListener != 0) {
+        Engine::RemoveFocusListener(m_focusListener);
+        m_focusListener = 0;
+    }
+    if (m_opened) {
+        TimeToRefreshControl::I().RemoveRefreshHandle(0, {this, &GameUIForm::QiandaoRefresh},
+                                                      {this, &GameUIForm::QiandoRefreshCD});
+        Messenger<>::RemoveListener(Constant::MoneyChange, Callback<>::Of<&GameUIForm::MoneyChange>(this));
+        RemoveBoostListeners();
+        Messenger<>::RemoveListener(Constant::DiamondChange, Callback<>::Of<&GameUIForm::DiamondChange>(this));
+        Messenger<>::RemoveListener(Constant::QiandaoRefresh,
+                                    Callback<>::Of<&GameUIForm::QiandaoTimeChange>(this));
+        m_opened = false;
+    }
     Messenger<>::RemoveListener(Constant::ResetLevel, Callback<>::Of<&GameUIForm::ResetLevel>(this));
     if (m_deathCall != 0) {
         DelayedCalls::Cancel(m_deathCall);
         m_deathCall = 0;
     }
+    if (m_adBoxTween != 0) {
+        Tweens::Kill(m_adBoxTween);
+        m_adBoxTween = 0;
+    }
+    if (m_self) *m_self = nullptr;
 }
 
 void GameUIForm::OnUpdate(float, float realElapseSeconds) {
@@ -100,6 +222,17 @@ void GameUIForm::OnUpdate(float, float realElapseSeconds) {
             Attack(1.0f);
         }
     }
+
+    boxTimer += realElapseSeconds;
+    if (boxTimer > kAdBoxInterval) {
+        boxTimer = kAdBoxAfterCheck;
+        const float r = RandomHelper::GetRandomFloat(0.0f, 1.0f);
+        if (r < Constant::AdBoxStartPeroperty && GlobalCtr::I().ClickAddNumber() > BigDouble(300)) {
+            ShowAdBox();
+        }
+    }
+
+    UpdateBoosts(realElapseSeconds);
 }
 
 void GameUIForm::Attack(float mutile) {
@@ -227,5 +360,172 @@ void GameUIForm::ShowToggles() {
     btn_OpenBoss->SetText(OnOff(record.IsOpenBoss()));
     btn_OpenAutoAttack->SetText(OnOff(record.IsAutoAttack()));
 }
+
+void GameUIForm::MoneyChange() {
+    GlobalCtr& ctr = GlobalCtr::I();
+    txt_number->SetText(NumberText(ctr.Number()));
+    txt_pointGen->SetText(NumberText(ctr.Player->PointGen()));
+}
+
+void GameUIForm::DiamondChange() { txt_diamond->SetText(NumberText(PermanentCtr::I().Diamond())); }
+
+void GameUIForm::QiandaoRefresh(std::int64_t refreshTime) {
+    btn_OpenQiandaoUi->SetVisible(true);
+    PermanentCtr& permanent = PermanentCtr::I();
+    permanent.SetLastQiandaoRefreshTime(refreshTime);
+    permanent.SetIsShowQiandaoBtn(true);
+    permanent.SetAd_addSpeedCount(0);
+    permanent.SetAd_diamondCount(0);
+    if (permanent.m_permanentMgr != nullptr) permanent.m_permanentMgr->SetAd_AutomateZFCount(0);
+    // The day's diamond ads are available again now, not only after a restart.
+    btn_AdDiamond->SetInteractable(true);
+}
+
+void GameUIForm::QiandoRefreshCD(std::int64_t) {}
+
+void GameUIForm::QiandaoTimeChange() {
+    PermanentCtr::I().SetIsShowQiandaoBtn(false);
+    btn_OpenQiandaoUi->SetVisible(false);
+}
+
+void GameUIForm::AdDoubleRefresh(float seconds) { OnBoostEvent(kDouble, seconds); }
+void GameUIForm::AdAutoMateZFRefresh(float seconds) { OnBoostEvent(kAutoZF, seconds); }
+void GameUIForm::AdAutoMate_EMRefresh(float seconds) { OnBoostEvent(kAutoEM, seconds); }
+void GameUIForm::AdAutoMate_EMUpgRefresh(float seconds) { OnBoostEvent(kAutoEMUpg, seconds); }
+void GameUIForm::AdAutoMate_JXRefresh(float seconds) { OnBoostEvent(kAutoJX, seconds); }
+void GameUIForm::AdAutoMate_SPRefresh(float seconds) { OnBoostEvent(kAutoSP, seconds); }
+
+void GameUIForm::AddBoostListeners() {
+    for (int i = 0; i < kBoostCount; ++i) {
+        Messenger<float>::AddListener(kBoostInfo[i].event, Callback<float>(this, kBoostHandlers[i]));
+    }
+}
+
+void GameUIForm::RemoveBoostListeners() {
+    for (int i = 0; i < kBoostCount; ++i) {
+        Messenger<float>::RemoveListener(kBoostInfo[i].event, Callback<float>(this, kBoostHandlers[i]));
+    }
+}
+
+std::int64_t GameUIForm::BoostEndTime(int boost) const {
+    const PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    switch (boost) {
+        case kDouble: return Record().AdDoubleEndTime();
+        case kAutoZF: return p ? p->Ad_AutomateZFEndTime() : 0;
+        case kAutoEM: return p ? p->Ad_AutomateEMEndTime() : 0;
+        case kAutoEMUpg: return p ? p->Ad_AutomateEMUpgEndTime() : 0;
+        case kAutoJX: return p ? p->Ad_AutomateJXEndTime() : 0;
+        case kAutoSP: return p ? p->Ad_AutomateSPEndTime() : 0;
+        default: return 0;
+    }
+}
+
+void GameUIForm::SetBoostRunning(int boost, bool running) {
+    GlobalCtr& ctr = GlobalCtr::I();
+    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    switch (boost) {
+        case kDouble: ctr.AdDouble = running; break;
+        case kAutoZF: ctr.AdAutoZF = running; break;
+        case kAutoEM: ctr.AdAutoEM = running; break;
+        case kAutoEMUpg: if (p) p->SetAutoFinderUpgrade(running); break;
+        case kAutoJX: if (p) p->SetAutoWorkerUpgrade(running); break;
+        case kAutoSP: if (p) p->SetAutoSpellRebuyables(running); break;
+        default: break;
+    }
+}
+
+void GameUIForm::OnBoostEvent(int boost, float seconds) {
+    Boost& b = m_boosts[static_cast<std::size_t>(boost)];
+    SetBoostRunning(boost, true);
+    b.badge->SetVisible(true);
+    *b.remain += seconds;
+    ShowCountdown(b);
+}
+
+void GameUIForm::ShowCountdown(const Boost& boost) {
+    boost.countdown->SetVisible(true);
+    boost.countdown->SetText(TimeHelper::ToHHMMSS(static_cast<int>(*boost.remain)));
+}
+
+void GameUIForm::UpdateBoosts(float dt) {
+    for (int i = 0; i < kBoostCount; ++i) {
+        Boost& b = m_boosts[static_cast<std::size_t>(i)];
+        if (*b.remain > 0.0f) {
+            SetBoostRunning(i, true);
+            *b.remain -= dt;
+            ShowCountdown(b);
+        } else {
+            if (b.badge->Visible()) {
+                b.badge->SetVisible(false);
+                b.countdown->SetVisible(false);
+            }
+            SetBoostRunning(i, false);
+        }
+    }
+}
+
+void GameUIForm::OpenSetting() { UIFormManager::Instance().OpenUIForm(UIFormId::SettingUI, this); }
+
+void GameUIForm::OpenQiandaoUi() { UIFormManager::Instance().OpenUIForm(UIFormId::QianDaoUI); }
+
+void GameUIForm::AdDiamond() {
+    if (PermanentCtr::I().Ad_diamondCount() >= Constant::AdDiamondCount) return;
+    std::weak_ptr<GameUIForm*> self = m_self;
+    AdService::FunctionDispatch(AdService::kShow, [self] {
+        PermanentCtr& permanent = PermanentCtr::I();
+        permanent.SetAd_diamondCount(permanent.Ad_diamondCount() + 1);
+        const BigDouble paid(static_cast<double>(permanent.Ad_diamondCount()) * kDiamondsPerAd);
+        permanent.SetDiamond(permanent.Diamond() + paid);
+        // The reward is the player's even when the screen has gone meanwhile.
+        auto form = self.lock();
+        if (form && *form != nullptr && permanent.Ad_diamondCount() >= Constant::AdDiamondCount) {
+            (*form)->btn_AdDiamond->SetInteractable(false);
+        }
+        UIFormManager::Instance().OpenUIForm(UIFormId::GetUI, GetUIForm::UserData(GetUIForm::DiamondIcon, paid));
+    });
+}
+
+void GameUIForm::ShowAdBox() {
+    if (m_adBoxTween != 0) Tweens::Kill(m_adBoxTween);
+    btn_AdBox->SetPosition(AdBoxStart);
+    btn_AdBox->SetVisible(true);
+    m_adBoxTween = Tweens::Move(AdBoxStart, AdBoxEnd, kAdBoxSeconds, [this](UIVec2 p) { btn_AdBox->SetPosition(p); },
+                                {.ease = Ease::InOutExpo,
+                                 .onComplete =
+                                     [this] {
+                                         m_adBoxTween = 0;
+                                         btn_AdBox->SetVisible(false);
+                                     },
+                                 .target = btn_AdBox});
+}
+
+void GameUIForm::AdBox() {
+    if (m_adBoxTween != 0) {
+        Tweens::Kill(m_adBoxTween);
+        m_adBoxTween = 0;
+    }
+    btn_AdBox->SetVisible(false);
+    UIFormManager::Instance().OpenUIForm(UIFormId::AdBoxUI);
+}
+
+void GameUIForm::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
+        DataManagerPool::Instance().SaveData();
+        Engine::SetPaused(true);
+    } else {
+        CalOfflineGain();
+        Engine::SetPaused(false);
+    }
+}
+
+void GameUIForm::CalOfflineGain() {}
+
+void GameUIForm::PopNumber() {
+    Text& copy = Widgets().AddText("txt_popCopy" + std::to_string(m_popCopies++));
+    copy.SetPosition(PopNumberComponent::PointerPosition());
+}
+
+void GameUIForm::PopNumberRandomPos() { PopNumber(); }
 
 }  // namespace idletree

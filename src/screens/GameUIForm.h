@@ -1,7 +1,9 @@
 #pragma once
 // The main screen (form GameUI, 100), opened by the menu procedure and kept open until the game
-// shuts down. This part holds the tap combat: the monster, its level, the boss clock, the
-// auto-attack and the two combat toggles.
+// shuts down: the tap combat (the monster, its level, the boss clock, the auto-attack and the two
+// combat toggles), the energy points, income, gold and diamonds, the badges of the six timed
+// boosts, the sign-in, diamond-ad, ad-box and settings buttons, and leaving and returning to the
+// app.
 //
 // Widgets:
 //   txt_level          level label ("第{0}层")
@@ -15,9 +17,28 @@
 //   btn_OpenBoss       boss challenge toggle; its label "开" / "关"
 //   btn_OpenAutoAttack auto-attack toggle; its label "开" / "关"
 //   txt_gold           gold (ZF points)
+//   txt_number         energy points
+//   txt_pointGen       energy points per second
+//   txt_diamond        diamonds
+//   img_adDouble  txt_adDoubleTime     double gain badge and its countdown ("{0}:{1}:{2}")
+//   img_adAutoZF  txt_adAutoZFTime     ZF automation
+//   img_adAutoEM  txt_adAutoEMTime     EM automation
+//   img_adAutoEMUpg txt_adAutoEMUpgTime EM upgrade automation
+//   img_adAutoJX  txt_adAutoJXTime     JX automation
+//   img_adAutoSP  txt_adAutoSPTime     SP automation
+//   btn_OpenSetting    opens the settings (209)
+//   btn_OpenQiandaoUi  opens the daily sign-in (202); shown while a sign-in is due
+//   btn_AdDiamond      a rewarded video for diamonds; not interactable after 20 a day
+//   btn_AdBox          the drifting ad box; opens its offer (206)
+// Panels: PopNumber (the floating "+N" labels, see PopNumberComponent).
 #include <any>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include "platform/DelayedCall.h"
+#include "platform/Tween.h"
 #include "platform/UIForm.h"
 
 namespace idletree {
@@ -26,6 +47,8 @@ class BigDouble;
 class Button;
 class Image;
 class Text;
+
+class PopNumberComponent;
 
 class GameUIForm : public UIFormLogic {
 public:
@@ -47,9 +70,58 @@ public:
     void OpenBoss();
     void OpenAutoAttack();
 
+    // "MoneyChange": the energy points and the income.
+    void MoneyChange();
+    // "DiamondChange".
+    void DiamondChange();
+    // The daily refresh at midnight (a timestamp): a new sign-in is due and the daily ad counters
+    // start again.
+    void QiandaoRefresh(std::int64_t refreshTime);
+    void QiandoRefreshCD(std::int64_t remainingMs);
+    // "QiandaoRefresh": today's sign-in was claimed.
+    void QiandaoTimeChange();
+    // The six boost events: seconds added to the boost's countdown.
+    void AdDoubleRefresh(float seconds);
+    void AdAutoMateZFRefresh(float seconds);
+    void AdAutoMate_EMRefresh(float seconds);
+    void AdAutoMate_EMUpgRefresh(float seconds);
+    void AdAutoMate_JXRefresh(float seconds);
+    void AdAutoMate_SPRefresh(float seconds);
+
+    void OpenSetting();
+    void OpenQiandaoUi();
+    // A rewarded video paying Ad_diamondCount × 100 diamonds, at most 20 a day.
+    void AdDiamond();
+    // The ad box was pressed.
+    void AdBox();
+    // The ad box drifts across the screen for 10 s.
+    void ShowAdBox();
+
+    // The app lost or regained focus.
+    void OnApplicationFocus(bool hasFocus);
+    // The offline earnings check; it arrives with the offline screen and does nothing yet.
+    void CalOfflineGain();
+
+    // Plain copies of the label template at the pointer: no text, no motion, no pool.
+    void PopNumber();
+    void PopNumberRandomPos();
+    PopNumberComponent* PopNumbers() const { return m_popNumber; }
+
     bool isAttack = false;
     float attactTime = 1.0f;
     float bossTime = 10.0f;
+
+    float adDoubleRemainTImer = 0.0f;
+    float adAutoZFRemainTImer = 0.0f;
+    float adAutoEMRemainTImer = 0.0f;
+    float adAutoEMUpgRemainTImer = 0.0f;
+    float adAutoJXRemainTImer = 0.0f;
+    float adAutoSPRemainTImer = 0.0f;
+    float boxTimer = 25.0f;
+
+    // Where the ad box starts and ends its drift (design units).
+    static constexpr UIVec2 AdBoxStart{1080.0f, 620.0f};
+    static constexpr UIVec2 AdBoxEnd{-200.0f, 620.0f};
 
 private:
     // Runs 0.1 s after a killing attack: pays the gold and brings on the next monster.
@@ -60,6 +132,21 @@ private:
     void ShowGold();
     void ShowBoss(bool visible);
     void ShowToggles();
+
+    struct Boost {
+        Image* badge = nullptr;
+        Text* countdown = nullptr;
+        float* remain = nullptr;
+    };
+    // The six boosts in table order.
+    enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };
+    std::int64_t BoostEndTime(int boost) const;
+    void SetBoostRunning(int boost, bool running);
+    void OnBoostEvent(int boost, float seconds);
+    void ShowCountdown(const Boost& boost);
+    void UpdateBoosts(float dt);
+    void AddBoostListeners();
+    void RemoveBoostListeners();
 
     Text* txt_level = nullptr;
     Text* txt_bestLevel = nullptr;
@@ -72,6 +159,22 @@ private:
     Button* btn_OpenBoss = nullptr;
     Button* btn_OpenAutoAttack = nullptr;
     Text* txt_gold = nullptr;
+    Text* txt_number = nullptr;
+    Text* txt_pointGen = nullptr;
+    Text* txt_diamond = nullptr;
+    Button* btn_OpenSetting = nullptr;
+    Button* btn_OpenQiandaoUi = nullptr;
+    Button* btn_AdDiamond = nullptr;
+    Button* btn_AdBox = nullptr;
+    std::array<Boost, kBoostCount> m_boosts{};
+    PopNumberComponent* m_popNumber = nullptr;
+    int m_popCopies = 0;
+
+    int m_focusListener = 0;
+    bool m_opened = false;
+    TweenId m_adBoxTween = 0;
+    // Lets a reward that arrives after the form has gone find out that it has.
+    std::shared_ptr<GameUIForm*> m_self;
 
     // The scheduled death step, 0 when none is pending.
     DelayedCallId m_deathCall = 0;

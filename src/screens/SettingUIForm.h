@@ -1,0 +1,66 @@
+#pragma once
+// The game's settings (form SettingUI, 209), opened by the main screen's settings button: the
+// one-time reward for joining the players' group on the messaging app, and each sound group's
+// mute and volume, which take effect and are stored at once.
+//
+// Widgets:
+//   btn_JoinQQ           join the players' group; shown only while the reward is unpaid and the
+//                        platform has a messaging app
+//   txt_tip              why joining did not work; cleared on closing
+//   tog_musicMute        music muted (on: muted)
+//   sld_musicVolume      music volume, 0..1
+//   tog_soundMute        sound effects muted
+//   sld_soundVolume      sound effects volume
+//   tog_uiSoundMute      UI sounds muted
+//   sld_uiSoundVolume    UI sounds volume
+//   btn_Close            closes the form
+#include <any>
+#include <string>
+
+#include "platform/UIForm.h"
+
+namespace idletree {
+
+class Button;
+class MessagingBridge;
+class Slider;
+class Text;
+class Toggle;
+
+class SettingUIForm : public UIFormLogic {
+public:
+    // The settings-store key of the players' group key, and its value when none is set.
+    static constexpr const char* GroupKeySetting = "Social.GroupKey";
+    static constexpr const char* DefaultGroupKey = "IdleTree_PlayerGroup_2026_key_01";
+    static constexpr int JoinRewardDiamonds = 300;
+
+    SettingUIForm();
+
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+
+    // The join button: asks the messaging app to open the group and pays the reward once it took
+    // the request.
+    void JoinQQ();
+
+    static std::string GroupKey();
+
+private:
+    void AddSoundGroup(const char* group, const char* muteName, const char* volumeName, const char* label);
+    void ShowSound();
+
+    Button* btn_JoinQQ = nullptr;
+    Text* txt_tip = nullptr;
+    // The platform's messaging app, taken when the form opens; null when there is none.
+    MessagingBridge* m_activity = nullptr;
+
+    struct SoundRow {
+        const char* group;
+        Toggle* mute;
+        Slider* volume;
+    };
+    SoundRow m_sound[3]{};
+    int m_soundRows = 0;
+};
+
+}  // namespace idletree
