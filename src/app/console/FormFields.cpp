@@ -10,12 +10,19 @@ namespace idletree {
 
 namespace {
 
-// The main screen's combat state.
+// The main screen's combat state, boost counters and ad box clock.
 template <class F>
 void AddMainScreenRows(FieldTable<F>& t) {
     t.Field("isAttack", &F::isAttack);
     t.Field("attactTime", &F::attactTime);
     t.Field("bossTime", &F::bossTime);
+    t.Field("adDoubleRemainTImer", &F::adDoubleRemainTImer);
+    t.Field("adAutoZFRemainTImer", &F::adAutoZFRemainTImer);
+    t.Field("adAutoEMRemainTImer", &F::adAutoEMRemainTImer);
+    t.Field("adAutoEMUpgRemainTImer", &F::adAutoEMUpgRemainTImer);
+    t.Field("adAutoJXRemainTImer", &F::adAutoJXRemainTImer);
+    t.Field("adAutoSPRemainTImer", &F::adAutoSPRemainTImer);
+    t.Field("boxTimer", &F::boxTimer);
 }
 
 template <class Form>
