@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,9 @@
 #include "events/Constant.h"
 #include "events/Messenger.h"
 #include "layers/em/EMEntity.h"
+#include "layers/jx/JXEntity.h"
+#include "core/GlobalCtr.h"
+#include "persistence/PermanentMgr.h"
 #include "layers/tg/TGEntity.h"
 
 namespace idletree {
@@ -28,7 +34,13 @@ private:
 class EMEntityTest : public GameFixture {
 protected:
     EMEntity& EM() { return L<EMEntity>(Layer::EM); }
+    BuyablesBase& Buyable(int id) { return *EM().BuyablesPool.at(id); }
+    ZFItemInterface& Skill(int id) { return *EM().ItemPool.at(id); }
 };
+
+void ExpectNear(const BigDouble& actual, double expected, double rel = 1e-9) {
+    EXPECT_NEAR(actual.ToDouble(), expected, std::abs(expected) * rel) << actual.ToString("E");
+}
 
 TEST_F(EMEntityTest, PoolsHoldTheLoaderKeys) {
     ASSERT_EQ(EM().ItemPool.size(), 10u);
@@ -223,6 +235,187 @@ TEST_F(EMEntityTest, SharedListsSurviveAReload) {
     EXPECT_EQ(Record().EM_Buyable(), (std::vector<int>{0, 0, 0, 4, 0, 0, 0}));
     EXPECT_EQ(EM().WorkDone, BigDouble(2.5e21));
     EXPECT_EQ(EM().WorkUnDone, BigDouble(42));
+}
+
+TEST_F(EMEntityTest, EffectiveClericsPassThreeSoftCaps) {
+    const std::pair<double, double> cases[] = {
+        {0, 0}, {99, 99}, {100, 100}, {40000, 2000}, {16000000, 8944.2719099991586}, {1e8, 11246.826503806982}};
+    for (const auto& [clerics, effective] : cases) {
+        EM().points = BigDouble(clerics);
+        EM().Update(0.0f, 0.0f);
+        ExpectNear(EM().awf, effective, 1e-12);
+    }
+}
+
+TEST_F(EMEntityTest, PriestsExorciseOnlyStandingDevils) {
+    L<JXEntity>(Layer::JX).points = BigDouble(5);
+    EM().WorkUnDone = BigDouble(3);
+    EM().Update(1.0f, 1.0f);
+    // No clerics: no new devils; exorcism runs at least at the priests' count, capped by the devils.
+    EXPECT_EQ(EM().WorkUndonePerSec, BigDouble::Zero);
+    ExpectNear(EM().WorkDonePerSec, std::pow(5.0, 1.25));
+    EXPECT_EQ(EM().WorkDone, BigDouble(3));
+    EXPECT_EQ(EM().WorkUnDone, BigDouble::Zero);
+    ExpectNear(EM().WorkDoneEffect, std::pow(4.0, 0.8));
+    EXPECT_EQ(EM().WorkUndoneEffect, BigDouble::One);
+
+    // Devils brought this tick wait for the next one.
+    EM().points = BigDouble(16);
+    EM().Update(2.0f, 2.0f);
+    ExpectNear(EM().WorkUndonePerSec, std::pow(16.0, 1.25));
+    EXPECT_EQ(EM().WorkDone, BigDouble(3));
+    ExpectNear(EM().WorkUnDone, 2 * 32.0);
+    ExpectNear(EM().WorkUndoneEffect, 1 / std::cbrt(std::log10(65.0) / 10 + 1));
+    ExpectNear(EM().WorkDoneEffect, std::pow(4.0, 0.8) * EM().WorkUndoneEffect.ToDouble());
+}
+
+TEST_F(EMEntityTest, BuyableTwoWithoutBuyableOneZeroesTheExorcismFactor) {
+    L<JXEntity>(Layer::JX).points = BigDouble(50);
+    EM().unl = true;
+    EM().WorkDone = BigDouble(2000);
+    EM().WorkUnDone = BigDouble(1e9);
+    ASSERT_TRUE(Buyable(2).CanAfford());
+    Buyable(2).Buy();
+    EXPECT_EQ(EM().WorkDone, BigDouble::Zero);
+    EXPECT_EQ(Record().EM_Buyable()[2], 1);
+    EXPECT_EQ(Buyable(1).Effect(), BigDouble::Zero);
+    EM().Update(1.0f, 1.0f);
+    EXPECT_EQ(EM().WorkDonePerSec, BigDouble(50));  // falls to the priests' floor
+
+    Record().EM_Buyable()[1] = 2;
+    Record().EM_Buyable()[3] = 1;
+    ExpectNear(Buyable(1).Effect(), 2 * (0.01 + 1.35) * 1.01);
+    EXPECT_EQ(Buyable(1).Display(), "等级2,花费:1E5驱魔量\n每级使驱魔速度增加1.36倍. 目前：x2.75.");
+}
+
+TEST_F(EMEntityTest, ChallengeTwoFreezesTheEffectsButNotTheWork) {
+    auto& tg = L<TGEntity>(Layer::TG);
+    L<JXEntity>(Layer::JX).points = BigDouble(10);
+    EM().points = BigDouble(50);
+    EM().WorkUnDone = BigDouble(1e6);
+    EM().WorkDoneEffect = BigDouble(7);
+    EM().WorkUndoneEffect = BigDouble(0.5);
+    tg.nowChall = 2;
+    EM().Update(1.0f, 1.0f);
+    EXPECT_GT(EM().WorkDone, BigDouble::Zero);
+    EXPECT_GT(EM().WorkUndonePerSec, BigDouble::Zero);
+    EXPECT_EQ(EM().WorkDoneEffect, BigDouble(7));
+    EXPECT_EQ(EM().WorkUndoneEffect, BigDouble(0.5));
+    tg.nowChall = 0;
+    EM().Update(1.0f, 1.0f);
+    EXPECT_NE(EM().WorkDoneEffect, BigDouble(7));
+    EXPECT_NE(EM().WorkUndoneEffect, BigDouble(0.5));
+}
+
+TEST_F(EMEntityTest, ResearchCostsFollowTheirLevels) {
+    struct Case {
+        int id;
+        int level;
+        const char* cost;
+    };
+    const Case cases[] = {{1, 0, "1E4"},  {2, 0, "2000"},    {3, 0, "500"},    {4, 0, "3"},      {5, 0, "1E19"},
+                          {6, 0, "1E40"}, {1, 3, "1E6"},     {2, 10, "2E13"},  {4, 10, "172"},   {5, 1, "1E24"},
+                          {6, 2, "1E60"}, {3, 1, "1E4"}};
+    for (const Case& c : cases) {
+        Record().EM_Buyable()[static_cast<std::size_t>(c.id)] = c.level;
+        EXPECT_EQ(Buyable(c.id).Cost(), BigDouble::Parse(c.cost)) << c.id << " at " << c.level;
+        Record().EM_Buyable()[static_cast<std::size_t>(c.id)] = 0;
+    }
+    // From level 10 on the exponent grows as l^(l/10).
+    Record().EM_Buyable()[2] = 15;
+    EXPECT_NEAR(Buyable(2).Cost().Log10(), std::pow(15.0, 1.5) + std::log10(2000.0), 1e-9);
+}
+
+TEST_F(EMEntityTest, ResearchesPayInTheirOwnCurrency) {
+    EM().unl = true;
+    EM().WorkDone = BigDouble(600);
+    EM().points = BigDouble(3);
+    L<EntityBase>(Layer::ZF).points = BigDouble::Parse("1.5E19");
+    Buyable(3).Buy();
+    Buyable(4).Buy();
+    Buyable(5).Buy();
+    EXPECT_EQ(EM().WorkDone, BigDouble(100));
+    EXPECT_EQ(EM().points, BigDouble::Zero);
+    EXPECT_EQ(L<EntityBase>(Layer::ZF).points, BigDouble::Parse("5E18"));
+    EXPECT_EQ(Record().EM_Buyable(), (std::vector<int>{0, 0, 0, 1, 1, 1, 0}));
+    ExpectNear(Buyable(4).Effect(), std::cbrt(10.0));
+    Record().JX_MialStonList() = {0, 1, 2, 3};
+    ExpectNear(Buyable(4).Effect(), 5 * std::cbrt(10.0));
+    Record().EM_Buyable()[6] = 5;
+    EXPECT_EQ(Buyable(6).Effect(), BigDouble(1.0f / (5.0f * 0.02f + 1.0f)));
+    EXPECT_EQ(Buyable(2).Display(), "等级0,花费:2000驱魔量\n每级使教士【研究】1的效果增加契约1的等级*0.01.  目前：+0.");
+}
+
+TEST_F(EMEntityTest, SkillsUnlockInAChainAndShowTheirEffects) {
+    EXPECT_FALSE(Skill(1).Unl());
+    EM().unl = true;
+    EXPECT_TRUE(Skill(1).Unl());
+    const int before[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 7, 9};
+    for (int id = 2; id <= 10; ++id) {
+        Record().EM_upgList().clear();
+        EXPECT_FALSE(Skill(id).Unl()) << id;
+        Record().EM_upgList() = {before[id]};
+        EXPECT_TRUE(Skill(id).Unl()) << id;
+    }
+    const int costs[] = {0, 5, 17, 22, 26, 29, 80, 234, 242, 252, 300};
+    for (int id = 1; id <= 10; ++id) EXPECT_EQ(Skill(id).Cost(), BigDouble(costs[id])) << id;
+
+    EM().WorkUnDone = BigDouble(9999);
+    EM().WorkDone = BigDouble(99);
+    EM().WorkDoneEffect = BigDouble(999);
+    EM().WorkUndoneEffect = BigDouble(0.5);
+    EM().points = BigDouble(31);
+    ExpectNear(Skill(2).Effect(), 3);
+    ExpectNear(Skill(3).Effect(), 4);
+    ExpectNear(Skill(4).Effect(), std::cbrt(2.0));
+    ExpectNear(Skill(5).Effect(), 2);
+    ExpectNear(Skill(6).Effect(), 1.125);
+    ExpectNear(Skill(7).Effect(), 0.8);
+    EXPECT_EQ(Skill(1).EffectDisplay(), "");
+    EXPECT_EQ(Skill(7).EffectDisplay(), "^0.8");
+    EXPECT_EQ(Skill(8).EffectDisplay(), "x10");
+    EXPECT_EQ(Skill(10).EffectDisplay(), "x0");
+    EXPECT_EQ(Skill(10).Desc(), "解锁魔塔");
+    Record().MG_MialStonList() = {0};
+    EXPECT_EQ(Skill(10).Desc(), "驱魔的速度变为原来的3倍");
+}
+
+TEST_F(EMEntityTest, AutomationBuysResearchesAndSkillsButNeverSkillTen) {
+    EM().unl = true;
+    L<JXEntity>(Layer::JX).points = BigDouble(1);
+    EM().WorkDone = BigDouble(12499);  // researches 1 and 2, not 3 after them
+    GlobalCtr::I().AdAutoEM = true;
+    EM().AutoMate();
+    EXPECT_EQ(Record().EM_Buyable(), (std::vector<int>{0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(EM().WorkDone, BigDouble(499));
+    ExpectNear(EM().WorkUnDone, 2 * std::pow(1200.0, 1.25));
+    GlobalCtr::I().AdAutoEM = false;
+
+    Permanent().SetAutoFinderUpgrade(true);
+    EM().points = BigDouble(10000);
+    EM().AutoMate();
+    EXPECT_EQ(Record().EM_upgList(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(Record().MG_Unl());
+}
+
+TEST_F(EMEntityTest, AClericPurchaseWipesGoldUnlessTheMilestonesKeepIt) {
+    auto& zf = L<EntityBase>(Layer::ZF);
+    zf.points = BigDouble::Parse("1E21");
+    GlobalCtr::I().SetNumber(BigDouble(77));
+    Player().DoReset(Layer::EM, false);
+    EXPECT_EQ(EM().points, BigDouble::One);
+    EXPECT_TRUE(EM().unl);
+    EXPECT_LT(zf.points, BigDouble(1e7));  // back to the starting gold
+    EXPECT_EQ(GlobalCtr::I().Number(), BigDouble::Zero);
+
+    Record().MG_MialStonList() = {0};
+    Record().JX_MialStonList() = {0, 1, 2, 3, 4, 5, 6};
+    zf.points = BigDouble::Parse("1E30");
+    GlobalCtr::I().SetNumber(BigDouble(77));
+    Player().DoReset(Layer::EM, false);
+    EXPECT_GT(EM().points, BigDouble::One);
+    EXPECT_EQ(GlobalCtr::I().Number(), BigDouble(77));
+    EXPECT_EQ(zf.points, BigDouble::Parse("1E30"));  // clerics are not paid out of gold
 }
 
 }  // namespace

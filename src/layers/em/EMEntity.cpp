@@ -1,6 +1,7 @@
 #include "layers/em/EMEntity.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,8 +10,15 @@
 #include "core/NumberText.h"
 #include "events/Constant.h"
 #include "events/Messenger.h"
+#include "layers/bd/BDEntity.h"
+#include "layers/bk/BankEntity.h"
+#include "layers/jx/JXEntity.h"
+#include "layers/sp/SPEntity.h"
 #include "layers/tg/TGEntity.h"
+#include "layers/wi/WIEntity.h"
+#include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
+#include "persistence/PermanentMgr.h"
 
 namespace idletree {
 
@@ -64,12 +72,116 @@ bool EMEntity::HaveBuyables(int id) {
            (*BuyablesLevelList)[static_cast<std::size_t>(id)] > 0;
 }
 
-void EMEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+int EMEntity::Level(int id) const {
+    if (BuyablesLevelList == nullptr || id < 0 || static_cast<std::size_t>(id) >= BuyablesLevelList->size()) return 0;
+    return (*BuyablesLevelList)[static_cast<std::size_t>(id)];
+}
+
+void EMEntity::AddLevel(int id) {
+    if (BuyablesLevelList == nullptr || id < 0) return;
+    if (static_cast<std::size_t>(id) >= BuyablesLevelList->size()) BuyablesLevelList->resize(id + 1, 0);
+    ++(*BuyablesLevelList)[static_cast<std::size_t>(id)];
+}
+
+void EMEntity::Update(float luojiTime, float) {
+    PlayerEntity& player = Player();
+    const BigDouble lj(luojiTime);
+
+    // Three soft caps on the running value, each continuous at its threshold.
+    BigDouble a = points;
+    if (a >= BigDouble(16000000)) a = a.Sqrt() * BigDouble(4000);
+    if (a >= BigDouble(40000)) a = a.Sqrt() * BigDouble(200);
+    if (a >= BigDouble(100)) a = a.Sqrt() * BigDouble(10);
+    awf = a;
+
+    BigDouble rd;
+    BigDouble rx;
+    {
+        // Every rate below reads the state as it stands before this tick's work.
+        EvalScope scope;
+        auto& jx = player.Get<JXEntity>(Layer::JX);
+        auto& tg = player.Get<TGEntity>(Layer::TG);
+        auto& sp = player.Get<SPEntity>(Layer::SP);
+        const BigDouble priests = jx.points;
+        const bool mg0 = player.Get(Layer::MG).HaveMilestone(0);
+        auto skill = [this](int id) { return HaveUpg(id) ? ItemPool.at(id)->Effect() : BigDouble::One; };
+        auto jxSkill = [&jx](int id) { return jx.HaveUpg(id) ? jx.JXItemPool.at(id)->Effect() : BigDouble::One; };
+        const BigDouble bd1 = player.Get<BDEntity>(Layer::BD).BuyablesPool.at(1)->Effect();
+        const BigDouble temples = bd1 > BigDouble::Zero ? bd1 : BigDouble::One;
+        const BigDouble tg2 = tg.DoneChalls(2) ? tg.ChallsPool.at(2)->Effect() : BigDouble::One;
+        const BigDouble sp7 = sp.Level(7) > BigDouble::Zero ? sp.BuyablesPool.at(7)->Effect() : BigDouble::One;
+        const BigDouble both = jxSkill(7) * jxSkill(9) * (mg0 && HaveUpg(8) ? BigDouble(2) : BigDouble::One) * tg2;
+
+        rd = awf.Pow(1.25) * skill(4) * skill(5);
+        if (HaveUpg(9)) rd *= BigDouble(5);
+        if (mg0 && HaveUpg(10)) rd *= BigDouble(3);
+        rd = rd * both * temples * sp7;
+
+        rx = (priests + awf * BuyablesPool.at(4)->Effect() / BigDouble(100)).Pow(1.25) * BuyablesPool.at(1)->Effect() *
+             skill(2) * skill(3);
+        if (HaveUpg(8)) rx *= BigDouble(10);
+        rx *= both;
+        if (player.Get<BankEntity>(Layer::BK).banking() == 15) {
+            rx = BigDouble::Max(rx, BigDouble::One).Pow(0.2) - BigDouble::One;
+        }
+        rx = BigDouble::Max(rx * temples * sp7, priests);
+    }
+    WorkUndonePerSec = rd;
+    WorkDonePerSec = rx;
+
+    // Only standing devils can be exorcised; this tick's new ones wait for the next.
+    const BigDouble exorcised = BigDouble::Min(rx * lj, WorkUnDone);
+    WorkDone = BigDouble::Max(WorkDone + exorcised, BigDouble::Zero);
+    WorkUnDone = BigDouble::Max(WorkUnDone + rd * lj, BigDouble::Zero);
+    WorkUnDone = BigDouble::Max(WorkUnDone - exorcised, BigDouble::Zero);
+
+    // The second challenge freezes what exorcisms give.
+    if (player.Get<TGEntity>(Layer::TG).HaveChalls(2)) return;
+
+    {
+        EvalScope scope;
+        BigDouble t = BigDouble::One /
+                      BigDouble(std::cbrt((WorkUnDone + BigDouble::One).Log10() / wueLog.Log10() + 1.0)) *
+                      BuyablesPool.at(6)->Effect();
+        if (HaveUpg(7)) t *= ItemPool.at(7)->Effect();
+        WorkUndoneEffect = t.IsNaN() ? BigDouble::One : t;
+    }
+    {
+        // Skill 6 reads the penalty just stored.
+        EvalScope scope;
+        auto& wi = player.Get<WIEntity>(Layer::WI);
+        auto& sp = player.Get<SPEntity>(Layer::SP);
+        BigDouble v = (WorkDone + BigDouble::One).Pow(0.8) * BuyablesPool.at(5)->Effect() * WorkUndoneEffect;
+        if (HaveUpg(6)) v *= ItemPool.at(6)->Effect();
+        if (sp.Level(9) > BigDouble::Zero) v *= sp.BuyablesPool.at(9)->Effect();
+        if (wi.HaveUpg(2)) v *= wi.ItemPool.at(2)->Effect();
+        v *= wi.BuyablesPool.at(4)->Effect();
+        if (player.Get<BankEntity>(Layer::BK).banking() == 1) v = v.Pow(0.5);
+        WorkDoneEffect = v;
+    }
 }
 
 void EMEntity::AutoMate() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = Player();
+    if (GlobalCtr::I().AdAutoEM) {
+        const BigDouble devils = ((player.Get(Layer::JX).points + BigDouble::One) * BigDouble(600)).Pow(1.25);
+        for (int id = 1; id <= BuyableCount; ++id) {
+            BuyablesBase& buyable = *BuyablesPool.at(id);
+            if (!buyable.Unl() || !buyable.CanAfford()) continue;
+            buyable.Buy();
+            WorkUnDone += devils;
+        }
+    }
+    if (player.Get(Layer::MG).HaveMilestone(3) && !player.Get<TGEntity>(Layer::TG).HaveChalls(2)) {
+        player.DoReset(Layer::EM, false);
+    }
+    if (DataManagerPool::Instance().GetModel<PermanentMgr>()->AutoFinderUpgrade()) {
+        // Skill 10 opens the magic towers: that stays the player's own choice.
+        for (int id = 1; id <= 9; ++id) {
+            if (HaveUpg(id) || !CanAfforUpg(id) || !ItemPool.at(id)->Unl()) continue;
+            BuyUpg(id);
+        }
+    }
 }
 
 bool EMEntity::GetCanAfforUpg(int id) {
@@ -91,7 +203,9 @@ bool EMEntity::ResetsNothing() {
 }
 
 void EMEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    Player().Get(Layer::ZF).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void EMEntity::ResetData() {

@@ -32,6 +32,9 @@ public:
     bool HaveUpg(int id) override;
     bool HaveMilestone(int id) override;
     bool HaveBuyables(int id);
+    // Level of buyable id in the shared list; 0 for an index the list does not hold.
+    int Level(int id) const;
+    void AddLevel(int id);
     void Update(float luojiTime, float realTime) override;
     void AutoMate() override;
     void BuyUpg(int id) override;
