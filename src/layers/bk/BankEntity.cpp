@@ -2,6 +2,9 @@
 
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
+#include "layers/sp/SPEntity.h"
 #include "layers/tg/TGEntity.h"
 #include "persistence/GlobalMgr.h"
 
@@ -39,8 +42,23 @@ bool BankEntity::HaveUpg(int) { return false; }
 bool BankEntity::HaveMilestone(int) { return false; }
 bool BankEntity::HaveBuyables(int id) const { return BuyablesLevelList.contains(id); }
 
-void BankEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+void BankEntity::Update(float luojiTime, float) {
+    const int mode = banking();
+    if (mode != 0) {
+        bankTime += BigDouble(luojiTime);
+    } else {
+        bankTime = BigDouble::Zero;
+    }
+    if (mode == 16) {
+        // Speed is earned only while the decaying generation still holds up.
+        if (GlobalCtr::I().ConstantPointGen >= e10) speed += BigDouble(luojiTime);
+    } else {
+        speed = BigDouble::Zero;
+    }
+    // Challenges 5 and 6 force their business every tick, whatever the player switched.
+    auto& tg = Player().Get<TGEntity>(Layer::TG);
+    if (tg.HaveChalls(5)) Setbanking(3);
+    if (tg.HaveChalls(6)) Setbanking(4);
 }
 
 void BankEntity::AutoMate() {}
@@ -51,7 +69,9 @@ void BankEntity::BuyUpg(int) {}
 bool BankEntity::ResetsNothing() { return false; }
 
 void BankEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    Player().Get(Layer::ZF).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 // Keys 0 to 9, so every business has an entry afterwards.
@@ -67,6 +87,23 @@ void BankEntity::ResetData() {
     Setbanking(0);
     bankTime = BigDouble::Zero;
     ZeroDeposits();
+}
+
+bool BankEntity::BuildBank() {
+    PlayerEntity& player = Player();
+    // Without a purchase the sequence would only end the business and wipe the deposits.
+    if (!player.CanNextAt(Layer::BK)) return false;
+    const BigDouble gain = player.GetResetGain(Layer::BK, -1);
+    player.DoReset(Layer::BK, false);
+    ResetYW();
+    Record().SetBK_Unl(true);
+    Messenger<BigDouble>::Broadcast(Constant::BankBefore, gain);
+    return true;
+}
+
+BigDouble BankEntity::Deposit(int id) const {
+    const auto it = BuyablesLevelList.find(id);
+    return it == BuyablesLevelList.end() ? BigDouble::Zero : it->second;
 }
 
 void BankEntity::ResetYW() {
@@ -113,8 +150,11 @@ bool BankEntity::GetCanBuyMax() {
 }
 
 BigDouble BankEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    BigDouble e = (points + BigDouble::One).Pow(32);
+    auto& sp = Player().Get<SPEntity>(Layer::SP);
+    if (sp.Level(8) > BigDouble::Zero) e *= sp.BuyablesPool.at(8)->Effect();
+    if (banking() == 1) e = e.Pow(0.5);
+    return e;
 }
 
 std::string BankEntity::GetMicrotabs() { return MainDisplay(); }

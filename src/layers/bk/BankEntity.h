@@ -32,6 +32,8 @@ public:
     bool HaveUpg(int id) override;
     bool HaveMilestone(int id) override;
     bool HaveBuyables(int id) const;
+    // The deposit of business id; 0 while it has no entry.
+    BigDouble Deposit(int id) const;
     void Update(float luojiTime, float realTime) override;
     void AutoMate() override;
     void BuyUpg(int id) override;
@@ -40,6 +42,11 @@ public:
     void ResetData() override;
     // Ends any business without a deposit and sets every deposit to 0; the banks stay.
     void ResetYW();
+    // The bank panel's build button: buys banks (as many as affordable under buy-max), ends any
+    // business without a deposit, zeroes every deposit, marks the layer reached and raises
+    // "BankBefore" with the banks bought. Does nothing and returns false while the next bank is
+    // out of reach.
+    bool BuildBank();
     std::string ResourceName() override;
     std::string BaseResourceName() override;
     std::string EffectDescription();
