@@ -8,7 +8,7 @@ namespace idletree {
 
 const std::vector<SubcommandInfo>& Subcommands() {
     static const std::vector<SubcommandInfo> list = {
-        {"play", "idletree [play]", "the game in a desktop window", false},
+        {"play", "idletree [play]", "the game in a desktop window", true},
         {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", true},
         {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", false},
         {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", true},
@@ -35,6 +35,8 @@ std::string UsageText() {
         "                     start the local wall clock there; it then advances with frame time only\n"
         "  --seed N           seed of the random generator (0 to 4294967295)\n"
         "  --key KEY          the save files' key, for the save tool (default: the setting Save.DesKey)\n"
+        "  --frames N         play: run N frames, then close the window as a player would\n"
+        "  --screenshot FILE  play: write a PNG of the last frame\n"
         "  --help             this text\n"
         "  --version          the version\n";
     return out;
@@ -91,6 +93,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
             std::string v;
             if (!value(v) || !ValidClock(v)) return fail("--clock needs a time of the form YYYY-MM-DDTHH:MM:SS");
             line.clock = v;
+        } else if (a == "--frames") {
+            std::string v;
+            int n = 0;
+            if (!value(v)) return fail("--frames needs a number");
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || v.empty() || n < 1)
+                return fail(fmt::format("--frames needs a whole number from 1, not '{}'", v));
+            line.frames = n;
+        } else if (a == "--screenshot") {
+            std::string v;
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            line.screenshot = v;
         } else if (a == "--key") {
             std::string v;
             if (!value(v) || v.empty()) return fail("--key needs the save key");

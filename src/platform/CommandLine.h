@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<std::string> clock;      // --clock YYYY-MM-DDTHH:MM:SS
     std::optional<std::uint32_t> seed;     // --seed N
     std::optional<std::string> key;        // --key KEY (the save tool's DES key)
+    std::optional<int> frames;             // --frames N (play: run N frames, then close)
+    std::optional<std::string> screenshot; // --screenshot FILE (play: a PNG of the last frame)
     bool help = false;
     bool version = false;
 };

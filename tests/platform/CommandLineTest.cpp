@@ -23,6 +23,7 @@ TEST(CommandLine, RejectsBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frobnicate"}, {"dance"}, {"--seed"}, {"--seed", "-1"}, {"--seed", "12x"},
         {"--seed", "99999999999"}, {"--clock", "2026-01-02 03:04:05"}, {"--data-dir"},
+        {"--frames", "0"}, {"--frames", "ten"}, {"--screenshot"}, {"--key"},
     };
     for (const auto& argv : bad) {
         auto p = ParseCommandLine(argv);

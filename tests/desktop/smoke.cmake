@@ -1,0 +1,18 @@
+# The desktop window, end to end: under a virtual X server, `idletree play` runs 60 frames on a fresh
+# data directory and writes a screenshot of the last one with a report of what it drew; the check
+# reads both. Registered only when xvfb-run is there (deps.sh installs it).
+find_program(IDLETREE_XVFB_RUN xvfb-run)
+if(NOT IDLETREE_XVFB_RUN)
+  message(STATUS "xvfb-run not found: the window smoke test is left out")
+  return()
+endif()
+
+add_test(NAME desktop.smoke
+  COMMAND ${CMAKE_COMMAND}
+    -DIDLETREE=$<TARGET_FILE:idletree>
+    -DXVFB_RUN=${IDLETREE_XVFB_RUN}
+    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/desktop-smoke
+    -P ${CMAKE_CURRENT_LIST_DIR}/smoke_check.cmake)
+set_tests_properties(desktop.smoke PROPERTIES
+  ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
+  TIMEOUT 120)
