@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "app/desktop/AdOverlay.h"
 #include "app/desktop/Fonts.h"
 #include "app/desktop/MixerSound.h"
 #include "app/desktop/Renderer.h"
 #include "core/GameApp.h"
+#include "platform/AdService.h"
 #include "platform/CanvasAdaptive.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
@@ -222,6 +225,10 @@ int RunDesktop(const CommandLine& line) {
     // Without an audio device the game runs silent.
     if (auto sound = MakeMixerSoundBackend()) SoundSystem::SetBackend(std::move(sound));
 
+    // Rewarded videos show as the countdown overlay; installed before the game starts the SDK.
+    AdOverlay ads;
+    AdService::SetBackend(std::make_unique<DesktopAdBackend>(ads.Countdown()));
+
     GameApp::Start(dataDir);
 
     CanvasAdaptive fit;
@@ -266,11 +273,11 @@ int RunDesktop(const CommandLine& line) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                         const UIVec2 p = toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                        renderer.PointerDown(fit, p.x, p.y);
+                        if (!ads.PointerDown(fit, p.x, p.y)) renderer.PointerDown(fit, p.x, p.y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                    if (event.motion.which != SDL_TOUCH_MOUSEID && !ads.Showing()) {
                         const UIVec2 p = toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
                         renderer.PointerMove(fit, p.x, p.y);
                     }
@@ -279,17 +286,25 @@ int RunDesktop(const CommandLine& line) {
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) renderer.PointerUp();
                     break;
                 // Touches come normalised to the window; the mouse events SDL makes from them are skipped above.
-                case SDL_FINGERDOWN:
-                    renderer.PointerDown(fit, event.tfinger.x * static_cast<float>(width),
-                                         event.tfinger.y * static_cast<float>(height));
+                case SDL_FINGERDOWN: {
+                    const float x = event.tfinger.x * static_cast<float>(width);
+                    const float y = event.tfinger.y * static_cast<float>(height);
+                    if (!ads.PointerDown(fit, x, y)) renderer.PointerDown(fit, x, y);
                     break;
+                }
                 case SDL_FINGERMOTION:
+                    if (ads.Showing()) break;
                     renderer.PointerMove(fit, event.tfinger.x * static_cast<float>(width),
                                          event.tfinger.y * static_cast<float>(height));
                     break;
                 case SDL_FINGERUP: renderer.PointerUp(); break;
                 case SDL_KEYDOWN:
                     if (event.key.repeat != 0) break;
+                    // The ad takes the keys too; Escape is its close button.
+                    if (ads.Showing()) {
+                        if (event.key.keysym.sym == SDLK_ESCAPE) ads.Countdown().Close();
+                        break;
+                    }
                     if (event.key.keysym.sym == SDLK_SPACE) renderer.PressAttack();
                     if (event.key.keysym.sym == SDLK_ESCAPE) renderer.PressClose();
                     break;
@@ -302,6 +317,7 @@ int RunDesktop(const CommandLine& line) {
         const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         Engine::Frame(dt);
+        ads.Tick(dt);
 
         SDL_GL_GetDrawableSize(window, &width, &height);
         fit.Update(width, height);
@@ -310,6 +326,7 @@ int RunDesktop(const CommandLine& line) {
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.Draw(fit, width, height);
+        ads.Draw(fit, width, height);
         ImGui::Render();
         glViewport(0, 0, width, height);
         glClearColor(0.04f, 0.09f, 0.08f, 1.0f);
@@ -330,6 +347,8 @@ int RunDesktop(const CommandLine& line) {
     // Closing runs the steps of leaving the app: the leaving time is stored and everything saved.
     Engine::SetFocus(false);
     SoundSystem::SetBackend(nullptr);
+    // The backend refers to the overlay, which goes with this function.
+    AdService::SetBackend(nullptr);
     closeDown();
     return status;
 }
