@@ -16,20 +16,12 @@
 #include "core/GlobalCtr.h"
 #include "persistence/PermanentMgr.h"
 #include "layers/tg/TGEntity.h"
+#include "layers/PricedItems.h"
 
 namespace idletree {
 namespace {
 
-class PricedUpgrade : public NeutralUpgrade {
-public:
-    explicit PricedUpgrade(BigDouble cost) : cost_(cost) {}
-
-protected:
-    BigDouble GetCost() override { return cost_; }
-
-private:
-    BigDouble cost_;
-};
+using test::PricedUpgrade;
 
 class EMEntityTest : public GameFixture {
 protected:

@@ -6,20 +6,12 @@
 #include "GameFixture.h"
 #include "core/NeutralItems.h"
 #include "layers/mg/MGEntity.h"
+#include "layers/PricedItems.h"
 
 namespace idletree {
 namespace {
 
-class PricedMilestone : public NeutralMilestone {
-public:
-    explicit PricedMilestone(BigDouble requirement) : requirement_(requirement) {}
-
-protected:
-    BigDouble GetRequirementDesc() override { return requirement_; }
-
-private:
-    BigDouble requirement_;
-};
+using test::PricedMilestone;
 
 class MGEntityTest : public GameFixture {
 protected:

@@ -9,20 +9,12 @@
 #include "layers/bd/BDEntity.h"
 #include "layers/tg/TGEntity.h"
 #include "platform/Log.h"
+#include "layers/PricedItems.h"
 
 namespace idletree {
 namespace {
 
-class PricedMilestone : public NeutralMilestone {
-public:
-    explicit PricedMilestone(BigDouble requirement) : requirement_(requirement) {}
-
-protected:
-    BigDouble GetRequirementDesc() override { return requirement_; }
-
-private:
-    BigDouble requirement_;
-};
+using test::PricedMilestone;
 
 class TGEntityTest : public GameFixture {
 protected:

@@ -10,20 +10,12 @@
 #include "core/NumberText.h"
 #include "layers/bd/BDEntity.h"
 #include "layers/wi/WIEntity.h"
+#include "layers/PricedItems.h"
 
 namespace idletree {
 namespace {
 
-class PricedUpgrade : public NeutralUpgrade {
-public:
-    explicit PricedUpgrade(BigDouble cost) : cost_(cost) {}
-
-protected:
-    BigDouble GetCost() override { return cost_; }
-
-private:
-    BigDouble cost_;
-};
+using test::PricedUpgrade;
 
 class WIEntityTest : public GameFixture {
 protected:

@@ -20,23 +20,13 @@
 #include "layers/tg/TGEntity.h"
 #include "layers/wi/WIEntity.h"
 #include "layers/zf/ZFEntity.h"
+#include "layers/PricedItems.h"
 
 namespace idletree {
 namespace {
 
 // An upgrade with a price and an unlock the test chooses.
-class PricedUpgrade : public NeutralUpgrade {
-public:
-    PricedUpgrade(BigDouble cost, bool unlocked) : cost_(cost), unlocked_(unlocked) {}
-
-protected:
-    BigDouble GetCost() override { return cost_; }
-    bool GetUnl() override { return unlocked_; }
-
-private:
-    BigDouble cost_;
-    bool unlocked_;
-};
+using test::PricedUpgrade;
 
 // Another layer's upgrade or buyable with an effect the test chooses.
 class FixedUpgrade : public NeutralUpgrade {

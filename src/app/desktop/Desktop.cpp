@@ -50,42 +50,14 @@ struct Options {
     std::string screenshot;
 };
 
-// --frames and --screenshot are flags of the command line; read them where it has them.
-template <class Line>
-void FlagsOf(const Line& line, std::vector<std::string>& words) {
-    if constexpr (requires { line.frames; }) {
-        if (line.frames) words.insert(words.begin(), {"--frames", std::to_string(*line.frames)});
-    }
-    if constexpr (requires { line.screenshot; }) {
-        if (line.screenshot) words.insert(words.end(), {"--screenshot", std::string(*line.screenshot)});
-    }
-}
-
+// The command line has already checked --frames and --screenshot; play takes no other words.
 bool ParseOptions(const CommandLine& line, Options& options, std::string& error) {
-    std::vector<std::string> args = line.args;
-    FlagsOf(line, args);
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--frames" || a == "--screenshot") && i + 1 >= args.size()) {
-            error = a + " needs a value";
-            return false;
-        }
-        if (a == "--frames") {
-            const std::string& v = args[++i];
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 1 || n > 100000000) {
-                error = "--frames takes a whole number of frames from 1, not '" + v + "'";
-                return false;
-            }
-            options.frames = static_cast<int>(n);
-        } else if (a == "--screenshot") {
-            options.screenshot = args[++i];
-        } else {
-            error = "unknown argument '" + a + "' (play takes --frames N and --screenshot FILE)";
-            return false;
-        }
+    if (!line.args.empty()) {
+        error = "unknown argument '" + line.args.front() + "' (play takes --frames N and --screenshot FILE)";
+        return false;
     }
+    if (line.frames) options.frames = *line.frames;
+    if (line.screenshot) options.screenshot = *line.screenshot;
     if (!options.screenshot.empty() && options.frames < 0) {
         error = "--screenshot needs --frames N (the screenshot is of the last frame)";
         return false;
