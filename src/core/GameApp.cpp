@@ -7,8 +7,16 @@
 #include "platform/Log.h"
 #include "platform/Procedure.h"
 #include "platform/UIFormManager.h"
+#include "screens/BKReUpgUIForm.h"
+#include "screens/CWInfoUIForm.h"
+#include "screens/EMUpgUIForm.h"
+#include "screens/GadUIForm.h"
 #include "screens/GameUIForm.h"
 #include "screens/GetUIForm.h"
+#include "screens/NoGetUIForm.h"
+#include "screens/NodeLayerUIForm.h"
+#include "screens/NodeUIForm.h"
+#include "screens/SelectUIForm.h"
 #include "screens/SettingUIForm.h"
 
 namespace idletree {
@@ -24,6 +32,14 @@ void GameApp::Start(const std::filesystem::path& dataDirectory) {
     UIFormManager::Instance().RegisterForm<GameUIForm>(UIFormId::GameUI, "GameUIForm");
     UIFormManager::Instance().RegisterForm<GetUIForm>(UIFormId::GetUI, "GetUIForm");
     UIFormManager::Instance().RegisterForm<SettingUIForm>(UIFormId::SettingUI, "SettingUIForm");
+    UIFormManager::Instance().RegisterForm<SelectUIForm>(UIFormId::SelectUI, "SelectUIForm");
+    UIFormManager::Instance().RegisterForm<NodeUIForm>(UIFormId::NodeUI, "NodeUIForm");
+    UIFormManager::Instance().RegisterForm<NodeLayerUIForm>(UIFormId::NodeLayerUI, "NodeLayerUIForm");
+    UIFormManager::Instance().RegisterForm<EMUpgUIForm>(UIFormId::EMUpgUI, "EMUpgUIForm");
+    UIFormManager::Instance().RegisterForm<NoGetUIForm>(UIFormId::NoGetUI, "NoGetUIForm");
+    UIFormManager::Instance().RegisterForm<CWInfoUIForm>(UIFormId::CWInfoUI, "CWInfoUIForm");
+    UIFormManager::Instance().RegisterForm<GadUIForm>(UIFormId::GadInfoUI, "GadUIForm");
+    UIFormManager::Instance().RegisterForm<BKReUpgUIForm>(UIFormId::BKREUpgUI, "BKReUpgUIForm");
 
     ProcedureManager& procedures = ProcedureManager::Instance();
     procedures.Add<ProcedureLaunch>();

@@ -21,6 +21,9 @@
 #include "platform/Engine.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
+#include "screens/CWUIForm.h"
+#include "screens/DuBoUIForm.h"
+#include "screens/GadUI.h"
 #include "screens/GetUIForm.h"
 #include "screens/PopNumberComponent.h"
 #include "time/TimeHelper.h"
@@ -170,6 +173,12 @@ void GameUIForm::OnOpen(const std::any&) {
     ShowToggles();
 
     m_focusListener = Engine::AddFocusListener([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
+
+    // The side panels live with the main screen, so the ZF and JX automation always finds the
+    // listeners that buy for it.
+    AddPanel(GadUI::PanelName, std::make_unique<GadUI>());
+    AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
+    AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
 }
 
 void GameUIForm::OnClose(bool, const std::any&) {

@@ -30,7 +30,8 @@
 //   btn_OpenQiandaoUi  opens the daily sign-in (202); shown while a sign-in is due
 //   btn_AdDiamond      a rewarded video for diamonds; not interactable after 20 a day
 //   btn_AdBox          the drifting ad box; opens its offer (206)
-// Panels: PopNumber (the floating "+N" labels, see PopNumberComponent).
+// Panels: PopNumber (the floating "+N" labels, see PopNumberComponent); GadUI, CWUIForm and
+// DuBoUIForm (the side lists of ZF skills, JX skills and JX milestones).
 #include <any>
 #include <array>
 #include <cstdint>

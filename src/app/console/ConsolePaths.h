@@ -3,6 +3,7 @@
 // panels, and every layer with its items. Each path is bound to the object it names at the
 // moment it is resolved.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,7 @@ const FieldTable<PermanentMgr>& PermanentFields();
 // ("GadUI"); null when that form or panel has no table.
 const FieldTable<UIFormLogic>* FormFields(std::string_view className);
 const FieldTable<UIPanel>* PanelFields(std::string_view panelName);
+// The side panels' rows (PanelFields.cpp), added to the panel tables.
+void AddSidePanelFields(std::map<std::string, FieldTable<UIPanel>, std::less<>>& tables);
 
 }  // namespace idletree

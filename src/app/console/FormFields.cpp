@@ -5,6 +5,8 @@
 
 #include "app/console/ConsolePaths.h"
 #include "screens/GameUIForm.h"
+#include "screens/NodeLayerUIForm.h"
+#include "screens/NodeUIForm.h"
 
 namespace idletree {
 
@@ -25,6 +27,15 @@ void AddMainScreenRows(FieldTable<F>& t) {
     t.Field("boxTimer", &F::boxTimer);
 }
 
+// The layer a panel shows (by name, as `open 213` takes it) and the group a tree shows; read
+// only: a panel is built for its layer when it opens.
+void AddNodeLayerRows(FieldTable<NodeLayerUIForm>& t) {
+    t.Query("layer", [](NodeLayerUIForm& f) { return std::string(LayerName(f.layer)); });
+}
+void AddNodeRows(FieldTable<NodeUIForm>& t) {
+    t.Query("group", [](NodeUIForm& f) { return f.group; });
+}
+
 template <class Form>
 FieldTable<UIFormLogic> FormTable(void (*fill)(FieldTable<Form>&)) {
     FieldTable<Form> t;
@@ -35,12 +46,18 @@ FieldTable<UIFormLogic> FormTable(void (*fill)(FieldTable<Form>&)) {
 const std::map<std::string, FieldTable<UIFormLogic>, std::less<>>& FormTables() {
     static const std::map<std::string, FieldTable<UIFormLogic>, std::less<>> tables = {
         {"GameUIForm", FormTable<GameUIForm>(&AddMainScreenRows<GameUIForm>)},
+        {"NodeLayerUIForm", FormTable<NodeLayerUIForm>(&AddNodeLayerRows)},
+        {"NodeUIForm", FormTable<NodeUIForm>(&AddNodeRows)},
     };
     return tables;
 }
 
 const std::map<std::string, FieldTable<UIPanel>, std::less<>>& PanelTables() {
-    static const std::map<std::string, FieldTable<UIPanel>, std::less<>> tables;
+    static const auto tables = [] {
+        std::map<std::string, FieldTable<UIPanel>, std::less<>> t;
+        AddSidePanelFields(t);
+        return t;
+    }();
     return tables;
 }
 

@@ -2,6 +2,11 @@
 
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
+#include "core/PlayerEntity.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
+#include "layers/tg/TGEntity.h"
+#include "layers/wi/WIEntity.h"
 #include "persistence/GlobalMgr.h"
 
 namespace idletree {
@@ -19,6 +24,9 @@ void BDEntity::StartData() {
     total = BigDouble::Parse(record.BD_TotalPoint());
     building = record.BD_Building();
     progress = BigDouble(record.BD_Progress());
+    // A damaged record must not leave a research nobody can stop, or progress that never grows.
+    if (building != 0 && !BuyablesPool.contains(building)) building = 0;
+    if (!progress.IsFinite()) progress = BigDouble::Zero;
     exponent = 1.01f;
     type = 2;
     BuyablesLevelList.clear();
@@ -38,16 +46,45 @@ bool BDEntity::GetLayerShown() { return GlobalCtr::I().Player->Get(Layer::MG).Ha
 BigDouble BDEntity::GetBaseAmount() { return GlobalCtr::I().Player->Get(Layer::JX).points; }
 
 BigDouble BDEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::Zero;
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    BigDouble e = points;
+    auto& tg = player.Get<TGEntity>(Layer::TG);
+    if (tg.DoneChalls(1)) e *= tg.ChallsPool.at(1)->Effect();
+    if (BuyablesLevelList.contains(5)) e *= BuyablesPool.at(5)->Effect();
+    e *= player.Get<WIEntity>(Layer::WI).BuyablesPool.at(4)->Effect();
+    // The penalty follows the temples, so every read of the speed keeps it current.
+    penalty = BigDouble::One / BigDouble::Max(points, BigDouble::One);
+    return BigDouble::Max(e, points);
 }
 
-void BDEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+void BDEntity::Update(float luojiTime, float) {
+    const BigDouble lj(luojiTime);
+    BigDouble d = Effect() * lj;
+    if (!d.IsFinite()) d = lj;  // a broken speed still advances at one per second
+    progress += d;
+    auto running = BuyablesPool.find(building);
+    if (building == 0 || running == BuyablesPool.end()) {
+        progress = BigDouble::Zero;
+        return;
+    }
+    // One level per tick at most; what is left over counts towards the next.
+    const BigDouble cost = running->second->Cost();
+    if (progress >= cost) {
+        progress -= cost;
+        BuyablesLevelList[building] += BigDouble::One;
+    }
 }
 
 void BDEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    player.Get(Layer::ZF).ResetData();
+    player.Get(Layer::EM).ResetData();
+    player.Get(Layer::BK).ResetData();
+    player.Get(Layer::JX).ResetData();
+    Messenger<>::Broadcast(Constant::ClearJXUI);
+    player.Get(Layer::SP).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void BDEntity::ResetData() {

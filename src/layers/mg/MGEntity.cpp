@@ -4,6 +4,9 @@
 
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
+#include "layers/wi/WIEntity.h"
 #include "persistence/GlobalMgr.h"
 
 namespace idletree {
@@ -38,6 +41,11 @@ void MGEntity::StartData() {
     unl = record.MG_Unl();
 }
 
+BigDouble MGEntity::Level(int id) const {
+    auto it = BuyablesLevelList.find(id);
+    return it == BuyablesLevelList.end() ? BigDouble::Zero : it->second;
+}
+
 bool MGEntity::HaveUpg(int) { return false; }
 
 bool MGEntity::HaveMilestone(int id) {
@@ -68,7 +76,15 @@ void MGEntity::BuyMeilston() {
 bool MGEntity::ResetsNothing() { return Player().Get(Layer::TG).HaveMilestone(6); }
 
 void MGEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = Player();
+    player.Get(Layer::ZF).ResetData();
+    player.Get(Layer::EM).ResetData();
+    player.Get(Layer::BK).ResetData();
+    player.Get(Layer::JX).ResetData();
+    Messenger<>::Broadcast(Constant::ClearJXUI);
+    player.Get(Layer::SP).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void MGEntity::ResetData() {
@@ -96,8 +112,8 @@ BigDouble MGEntity::ComputeGainExp() { return BigDouble::One; }
 bool MGEntity::GetCanBuyMax() { return false; }
 
 BigDouble MGEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    const BigDouble e = BigDouble::Max(points * BigDouble(2), BigDouble::One).Pow(32);
+    return e.Pow(Player().Get<WIEntity>(Layer::WI).BuyablesPool.at(4)->Effect());
 }
 
 std::string MGEntity::GetMicrotabs() { return ""; }

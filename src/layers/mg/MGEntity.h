@@ -18,7 +18,7 @@ public:
     ItemPool<BuyablesBase> BuyablesPool;
     std::vector<int>* MillstonItemList = nullptr;  // the save record's own list, always 0, 1, 2, ...
     ItemPool<MillstonItemBase> MillstonPool;
-    // Land by kind; not saved.
+    // Land by kind; not saved. Nothing in the game adds land yet, so no building can be allocated.
     std::array<BigDouble, BuildingCount> LandsAvailable{};
     std::array<BigDouble, BuildingCount> LandsAllocated{};
     bool AutoWorkfinderReset = false;
@@ -38,6 +38,9 @@ public:
     std::string ResourceName() override;
     std::string BaseResourceName() override;
     std::string EffectDescription();
+
+    // The level of building id (0 for a key the map lacks).
+    BigDouble Level(int id) const;
 
 protected:
     BigDouble GetBase() override;

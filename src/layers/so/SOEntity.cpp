@@ -2,6 +2,8 @@
 
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
 #include "persistence/GlobalMgr.h"
 
@@ -42,16 +44,37 @@ BigDouble SOEntity::GetBaseAmount() { return GlobalCtr::I().Player->Get(Layer::Z
 bool SOEntity::ResetsNothing() { return GlobalCtr::I().Player->Get(Layer::TG).HaveMilestone(6); }
 
 BigDouble SOEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    const BigDouble r = rating + BigDouble::One;
+    return r.Pow(15) * BigDouble(r.Log10() + 1).Pow(5);
 }
 
 void SOEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    BigDouble e1, e2, e3;
+    {
+        EvalScope scope;
+        e1 = BuyablesPool.at(1)->Effect();
+        e2 = BuyablesPool.at(2)->Effect();
+        e3 = BuyablesPool.at(3)->Effect();
+    }
+    const BigDouble m = points;
+    const BigDouble five(5);
+    rating = ((m * e1 / five) * e2 / five) * e3 / five;
+    atk = m * e1;
+    mhp = m * e2 * five;
+    spd = m * e3 / five;
+    gen = m * e3.Cbrt() / BigDouble(2);
 }
 
 void SOEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    player.Get(Layer::ZF).ResetData();
+    player.Get(Layer::EM).ResetData();
+    player.Get(Layer::BK).ResetData();
+    player.Get(Layer::JX).ResetData();
+    Messenger<>::Broadcast(Constant::ClearJXUI);
+    player.Get(Layer::SP).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void SOEntity::ResetData() {

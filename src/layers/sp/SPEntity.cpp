@@ -2,10 +2,15 @@
 
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
+#include "core/PlayerEntity.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
 #include "layers/tg/TGEntity.h"
 #include "layers/wi/WIEntity.h"
+#include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
+#include "persistence/PermanentMgr.h"
 
 namespace idletree {
 
@@ -49,25 +54,45 @@ BigDouble SPEntity::ComputeGainMult() {
     WIEntity& wi = GlobalCtr::I().Player->Get<WIEntity>(Layer::WI);
     BigDouble mult = BigDouble::One;
     if (wi.HaveUpg(20)) mult *= wi.ItemPool.at(20)->Effect();
-    // Dragon research 3 counts even at level 0, where its effect is 0: no spellcasters then.
-    return mult * wi.BuyablesPool.at(3)->Effect();
+    // Dragon research 3 is an optional factor like any other: at 0 it would block the first
+    // spellcaster, and dragons (which need spellcasters) are the only way to raise it.
+    const BigDouble research3 = wi.BuyablesPool.at(3)->Effect();
+    if (research3 > BigDouble::Zero) mult *= research3;
+    return mult;
 }
 
 BigDouble SPEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::One;
+    const BigDouble e = points.Pow(0.2) + BigDouble::One;
+    return Level(10) > BigDouble::Zero ? e.Pow(BuyablesPool.at(10)->Effect()) : e;
 }
 
-void SPEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+void SPEntity::Update(float luojiTime, float) {
+    const BigDouble dt(luojiTime);
+    magic += BuyablesPool.at(1)->Effect() * dt;
+    for (int k = 5; k <= 14; ++k) {
+        auto it = BuyablesLevelList.find(k);
+        if (it != BuyablesLevelList.end()) it->second = BigDouble::Max(it->second - dt, BigDouble::Zero);
+    }
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    // Dragon upgrade 9 pays the whole reset gain every second without a reset.
+    if (player.Get(Layer::WI).HaveUpg(9) && unl) {
+        player.AddPoints(Layer::SP, player.GetResetGain(Layer::SP) * dt);
+    }
 }
 
 void SPEntity::AutoMate() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    if (!DataManagerPool::Instance().GetModel<PermanentMgr>()->AutoSpellRebuyables()) return;
+    // Only the rebuyables: spells are always the player's own choice.
+    for (int k = 1; k <= 4; ++k) {
+        BuyablesBase& item = *BuyablesPool.at(k);
+        if (item.Unl() && item.CanAfford()) item.Buy();
+    }
 }
 
 void SPEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    GlobalCtr::I().Player->Get(Layer::ZF).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void SPEntity::ResetData() {

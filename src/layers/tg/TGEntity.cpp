@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "core/GlobalCtr.h"
+#include "core/NumberText.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
+#include "layers/jx/JXEntity.h"
+#include "layers/mg/MGEntity.h"
 #include "persistence/GlobalMgr.h"
 #include "platform/Log.h"
 
 namespace idletree {
 
 namespace {
+
+PlayerEntity& Player() { return *GlobalCtr::I().Player; }
 
 bool Contains(const std::vector<int>* list, int id) {
     return list != nullptr && std::find(list->begin(), list->end(), id) != list->end();
@@ -68,13 +75,22 @@ bool TGEntity::GetLayerShown() {
 
 BigDouble TGEntity::GetBaseAmount() { return GlobalCtr::I().Player->Get(Layer::ZF).points; }
 
+// Nothing reads the result; the read only refreshes the queue's fields.
 BigDouble TGEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    territoryRed = BigDouble::One;
+    soldierRed = BigDouble::One;
+    const BigDouble research6 = Player().Get<BDEntity>(Layer::BD).Level(6);
+    queueLength = (points / BigDouble(10) + (research6 + BigDouble::One).Pow(0.5) - BigDouble::One).Floor();
     return BigDouble::Zero;
 }
 
 void TGEntity::AutoMate() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    if (!autoAutoToggles) return;
+    PlayerEntity& player = Player();
+    auto& jx = player.Get<JXEntity>(Layer::JX);
+    if (jx.HaveMilestone(4)) jx.AutoCoinUpgrade = true;
+    if (jx.HaveMilestone(7)) jx.AutoFinderUpgrade = true;
+    player.Get<MGEntity>(Layer::MG).AutoWorkfinderReset = jx.HaveMilestone(6);
 }
 
 bool TGEntity::GetCanAfforMeilSton(int id) {
@@ -93,7 +109,15 @@ void TGEntity::BuyMeilston() {
 }
 
 void TGEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = Player();
+    player.Get(Layer::ZF).ResetData();
+    player.Get(Layer::EM).ResetData();
+    player.Get(Layer::BK).ResetData();
+    player.Get(Layer::JX).ResetData();
+    Messenger<>::Broadcast(Constant::ClearJXUI);
+    player.Get(Layer::SP).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void TGEntity::ResetData() {
@@ -102,6 +126,57 @@ void TGEntity::ResetData() {
     best = BigDouble::Zero;
     total = BigDouble::Zero;
     elo = BigDouble::Zero;
+}
+
+void TGEntity::EnterChalls(int id) {
+    auto it = ChallsPool.find(id);
+    if (it == ChallsPool.end() || it->second == nullptr || DoneChalls(id)) return;
+    SetNowChalls(id);
+}
+
+void TGEntity::LeaveChalls() {
+    if (nowChall == 0) return;
+    // Called directly, not through a reset: milestone 6 cannot spare the lower layers here.
+    ResetData();
+    ResetOtherLayer();
+    nowChall = 0;
+}
+
+TGEntity::ChallCard TGEntity::ChallCardState(int id) {
+    auto it = ChallsPool.find(id);
+    if (it == ChallsPool.end() || it->second == nullptr || !it->second->Unl()) return ChallCard::Hidden;
+    if (DoneChalls(id)) return ChallCard::Completed;
+    if (HaveChalls(0)) return ChallCard::Open;
+    return HaveChalls(id) ? ChallCard::Running : ChallCard::OtherRunning;
+}
+
+std::string TGEntity::ChallCardText(int id) {
+    EvalScope scope;
+    const ChallCard state = ChallCardState(id);
+    if (state == ChallCard::Hidden) return {};
+    if (state == ChallCard::OtherRunning) return "一次只能开启一个陵墓【挑战】";
+    ChallsBase& c = *ChallsPool.at(id);
+    switch (state) {
+        case ChallCard::Completed: return FormatText("{0}\n{1}\n{2}\n已完成", c.Title(), c.Desc(), c.Reward());
+        case ChallCard::Running:
+            return FormatText("{0}\n{1}\n{2}\n正在陵墓【挑战】中\n挑战目标：{3}能量点", c.Title(), c.Desc(), c.Reward(),
+                              c.Goal());
+        default: return FormatText("{0}\n{1}\n{2}", c.Title(), c.Desc(), c.Reward());
+    }
+}
+
+bool TGEntity::ChallCardTappable(int id) {
+    const ChallCard state = ChallCardState(id);
+    return state != ChallCard::Hidden && state != ChallCard::Completed;
+}
+
+void TGEntity::ClickChallCard(int id) {
+    if (!ChallCardTappable(id)) return;
+    if (HaveChalls(id)) {
+        LeaveChalls();
+    } else {
+        EnterChalls(id);
+    }
 }
 
 std::string TGEntity::GetMicrotabs() {

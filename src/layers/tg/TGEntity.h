@@ -56,6 +56,21 @@ public:
     // Every reset runs this first, before anything is cleared.
     void CompleteChalls();
 
+    // Starts challenge k, abandoning a running one; no reset. An id outside the pool or a
+    // completed challenge is ignored.
+    void EnterChalls(int id);
+    // Gives up the running challenge: the tombs and the lower layers are reset (whatever
+    // milestone 6 says) and no challenge runs. Does nothing when none runs.
+    void LeaveChalls();
+
+    // What a challenge card on the panel shows and what tapping it does.
+    enum class ChallCard { Hidden, Completed, Open, Running, OtherRunning };
+    ChallCard ChallCardState(int id);
+    std::string ChallCardText(int id);  // empty for a hidden card
+    bool ChallCardTappable(int id);     // every shown card but a completed one
+    // Leaves the running challenge, or enters this one (instead of another that runs).
+    void ClickChallCard(int id);
+
 protected:
     BigDouble GetBase() override { return e30; }
     bool GetLayerShown() override;

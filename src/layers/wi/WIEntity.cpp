@@ -4,6 +4,9 @@
 
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
+#include "core/PlayerEntity.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
 #include "persistence/GlobalMgr.h"
 
@@ -58,14 +61,31 @@ bool WIEntity::GetLayerShown() {
 
 BigDouble WIEntity::GetBaseAmount() { return GlobalCtr::I().Player->Get(Layer::SP).points; }
 
+BigDouble WIEntity::UpgEffect(int id) { return ItemPool.at(id)->Effect(); }
+
 BigDouble WIEntity::GetRequires() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return e18;
+    BigDouble q = HaveUpg(40) ? e50 : e18;
+    if (HaveUpg(15)) q /= UpgEffect(15);
+    if (HaveUpg(18)) q /= UpgEffect(18);
+    if (HaveUpg(35)) q /= UpgEffect(35);
+    const BigDouble r3 = BuyablesPool.at(3)->Effect();
+    if (r3 > BigDouble::Zero) {
+        const BigDouble base = r3 + BigDouble::One;
+        const BigDouble t = BigDouble(e10.Log(base)) + BigDouble::One + (points + BigDouble::One).Pow(0.5);
+        const BigDouble u = r3.Pow(t - BigDouble::One);
+        q /= u.Pow(e20.Log(base) + 1.0);
+    }
+    return q;
 }
 
 BigDouble WIEntity::ComputeEffect() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-    return BigDouble::Zero;
+    BigDouble e = BigDouble(2).Pow(points.Pow(1.05)) - BigDouble::One;
+    if (HaveUpg(40)) e += BigDouble::One;
+    const BigDouble r1 = BuyablesPool.at(1)->Effect();
+    if (r1 > BigDouble::Zero) e = (e + r1) * (r1 + BigDouble::One);
+    if (HaveUpg(24)) e *= UpgEffect(24);
+    if (HaveUpg(30)) e *= UpgEffect(30);
+    return e;
 }
 
 bool WIEntity::GetCanAfforUpg(int id) {
@@ -80,12 +100,20 @@ void WIEntity::BuyUpg(int id) {
     ItemList->push_back(id);
 }
 
-void WIEntity::Update(float, float) {
-    // Formula arrives with the layer's own rules; a new game's value until then.
-}
+// Dragons breed blood whether or not the layer is shown.
+void WIEntity::Update(float luojiTime, float) { knowledge += Effect() * BigDouble(luojiTime); }
 
+// Magic towers, temples, mercenaries and the dragons' own blood, researches and upgrades stay.
 void WIEntity::ResetOtherLayer() {
-    // Formula arrives with the layer's own rules; a new game's value until then.
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    player.Get(Layer::ZF).ResetData();
+    player.Get(Layer::EM).ResetData();
+    player.Get(Layer::BK).ResetData();
+    player.Get(Layer::JX).ResetData();
+    Messenger<>::Broadcast(Constant::ClearJXUI);
+    player.Get(Layer::SP).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 void WIEntity::ResetData() {

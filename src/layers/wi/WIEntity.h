@@ -44,6 +44,9 @@ public:
     // The level of research k (0 for a key the map lacks).
     BigDouble Level(int k) const;
 
+private:
+    BigDouble UpgEffect(int id);
+
 protected:
     BigDouble GetBase() override;
     bool GetLayerShown() override;

@@ -1,0 +1,60 @@
+#include "screens/SelectUIForm.h"
+
+#include <string>
+
+#include "core/BigDouble.h"
+#include "core/GlobalCtr.h"
+#include "core/NumberText.h"
+#include "core/PlayerEntity.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/UIFormManager.h"
+#include "platform/Widgets.h"
+#include "screens/NodeUIForm.h"
+
+namespace idletree {
+
+SelectUIForm::SelectUIForm() {
+    WidgetSet& w = Widgets();
+    for (int g = 1; g <= GroupCount; ++g) {
+        m_groupButtons[static_cast<std::size_t>(g - 1)] =
+            &w.AddButton("btn_OpenLayerNode" + std::to_string(g), FormatText("境界{0}", g), [this, g] { OpenLayerNode(g); });
+    }
+    btn_OpenAdLayer = &w.AddButton("btn_OpenAdLayer", "加速", [this] { OpenAdLayer(); });
+    txt_adShouyiDesc = &w.AddText("txt_adShouyiDesc");
+}
+
+void SelectUIForm::OnOpen(const std::any&) {
+    RefreshGroups();
+    const BigDouble amount = GlobalCtr::I().Player->PointGen() * BigDouble(40000);
+    txt_adShouyiDesc->SetText(Localization::Instance().GetString(ADShouyiDecriationKey, amount));
+}
+
+void SelectUIForm::OnUpdate(float, float) { RefreshGroups(); }
+
+bool SelectUIForm::GroupShown(int group) {
+    if (group == 1) return true;
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    for (Layer l : NodeUIForm::GroupLayers(group)) {
+        if (player.Get(l).LayerShown()) return true;
+    }
+    return false;
+}
+
+void SelectUIForm::RefreshGroups() {
+    for (int g = 2; g <= GroupCount; ++g) m_groupButtons[static_cast<std::size_t>(g - 1)]->SetVisible(GroupShown(g));
+}
+
+void SelectUIForm::OpenLayerNode(int layer) { UIFormManager::Instance().OpenUIForm(UIFormId::NodeUI, layer); }
+
+void SelectUIForm::OpenAdLayer() {
+    UIFormManager& forms = UIFormManager::Instance();
+    // The boosts form arrives with its own issue; until then the button does nothing.
+    if (!forms.HasFormClass(UIFormId::ADUI)) {
+        Log::Info("SelectUIForm: the ad boosts are not in this build yet.");
+        return;
+    }
+    forms.OpenUIForm(UIFormId::ADUI);
+}
+
+}  // namespace idletree
