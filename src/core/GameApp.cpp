@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "platform/Procedure.h"
 #include "platform/UIFormManager.h"
+#include "screens/ADUIForm.h"
+#include "screens/AdBoxUIForm.h"
 #include "screens/BKReUpgUIForm.h"
 #include "screens/CWInfoUIForm.h"
 #include "screens/EMUpgUIForm.h"
@@ -40,6 +42,8 @@ void GameApp::Start(const std::filesystem::path& dataDirectory) {
     UIFormManager::Instance().RegisterForm<CWInfoUIForm>(UIFormId::CWInfoUI, "CWInfoUIForm");
     UIFormManager::Instance().RegisterForm<GadUIForm>(UIFormId::GadInfoUI, "GadUIForm");
     UIFormManager::Instance().RegisterForm<BKReUpgUIForm>(UIFormId::BKREUpgUI, "BKReUpgUIForm");
+    UIFormManager::Instance().RegisterForm<ADUIForm>(UIFormId::ADUI, "ADUIForm");
+    UIFormManager::Instance().RegisterForm<AdBoxUIForm>(UIFormId::AdBoxUI, "AdBoxUIForm");
 
     ProcedureManager& procedures = ProcedureManager::Instance();
     procedures.Add<ProcedureLaunch>();

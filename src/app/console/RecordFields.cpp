@@ -4,6 +4,9 @@
 #include <cassert>
 #include <climits>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/console/ConsolePaths.h"
 #include "persistence/GlobalData.h"
@@ -17,6 +20,17 @@ namespace {
 
 int ToIntArgument(long long n) {
     if (n < INT_MIN || n > INT_MAX) throw FieldError("the argument does not fit an int: " + std::to_string(n));
+    return static_cast<int>(n);
+}
+
+// Hirelings' costs and damage are known for those hired and the next one only; asking for another
+// is a mistake of the script, not a NaN to print.
+template <class C>
+int HirelingIndex(C& c, long long n) {
+    const long long hired = c.HaveGuyongItemNum();
+    if (n < 0 || n > hired) {
+        throw FieldError("no hireling " + std::to_string(n) + ": the index goes from 0 to " + std::to_string(hired));
+    }
     return static_cast<int>(n);
 }
 
@@ -34,13 +48,26 @@ void AddLaterControllerRows(FieldTable<C>& t) {
         t.Query("GetAllGuyongDps", [](C& c) { return c.GetAllGuyongDps(); });
     }
     if constexpr (requires(C& c) { c.GetGyCost(1); }) {
-        t.QueryWithArg("GetGyCost", [](C& c, long long n) { return c.GetGyCost(ToIntArgument(n)); });
+        t.QueryWithArg("GetGyCost", [](C& c, long long n) { return c.GetGyCost(HirelingIndex(c, n)); });
     }
     if constexpr (requires(C& c) { c.GetGYStartDpsByCount(1); }) {
-        t.QueryWithArg("GetGYStartDpsByCount", [](C& c, long long n) { return c.GetGYStartDpsByCount(ToIntArgument(n)); });
+        t.QueryWithArg("GetGYStartDpsByCount",
+                       [](C& c, long long n) { return c.GetGYStartDpsByCount(HirelingIndex(c, n)); });
     }
     if constexpr (requires(C& c) { c.GetGuyongItemDps(1); }) {
-        t.QueryWithArg("GetGuyongItemDps", [](C& c, long long n) { return c.GetGuyongItemDps(ToIntArgument(n)); });
+        t.QueryWithArg("GetGuyongItemDps", [](C& c, long long n) { return c.GetGuyongItemDps(HirelingIndex(c, n)); });
+    }
+    if constexpr (requires(C& c) { c.GuyongStartArrItemsDps(); }) {
+        t.Property(
+            "GuyongStartArrItemsDps", [](C& c) -> auto& { return c.GuyongStartArrItemsDps(); },
+            [](C& c, std::vector<double> list) { c.SetGuyongStartArrItemsDps(std::move(list)); });
+    }
+    if constexpr (requires(C& c) { c.GyUnlockTime(1); }) {
+        t.QueryWithArg("GyUnlockTime", [](C&, long long n) { return C::GyUnlockTime(ToIntArgument(n)); });
+    }
+    if constexpr (requires(C& c) { c.GetGuyongDpsCycle(1.0f); }) {
+        t.QueryWithArg("GetGuyongDpsCycle",
+                       [](C& c, long long n) { return c.GetGuyongDpsCycle(static_cast<float>(ToIntArgument(n))); });
     }
 }
 
