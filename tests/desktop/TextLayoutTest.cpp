@@ -48,6 +48,8 @@ TEST(RichText, WhatIsNotAColourTagStaysText) {
         {"<color=#FFAA00AA>金币</color>", "金币"},
         {"<color=YELLOW>x</color>", "x"},
         {"<color=#GG0000>x</color>", "<color=#GG0000>x"},  // an unreadable colour is shown as written
+        {"<color=##f2eadd>x</color>", "x"},                  // a doubled '#' still names the colour
+        {"<color=###f2eadd>x</color>", "<color=###f2eadd>x"},
         {"<b>x</b>", "<b>x</b>"},
         {"1 < 2 > 0", "1 < 2 > 0"},
         {"</color>x", "x"},                                   // a stray close changes nothing

@@ -16,3 +16,29 @@ add_test(NAME desktop.smoke
 set_tests_properties(desktop.smoke PROPERTIES
   ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
   TIMEOUT 120)
+
+# The window driven by a play script: Space attacks, Escape closes only popups, a slider drag and
+# a toggle tap change the stored sound settings, a resize refits the canvas with nothing overlapping.
+add_test(NAME desktop.window
+  COMMAND ${CMAKE_COMMAND}
+    -DIDLETREE=$<TARGET_FILE:idletree>
+    -DXVFB_RUN=${IDLETREE_XVFB_RUN}
+    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/window.play
+    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/desktop-window
+    -P ${CMAKE_CURRENT_LIST_DIR}/window_check.cmake)
+set_tests_properties(desktop.window PROPERTIES
+  ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
+  TIMEOUT 120)
+
+# The layer panels: the selector's group 1, the ZF panel opened by a finger, skills bought by a tap
+# and a touch on their cards, Escape closing the panel with its tree; the purchases reach the save.
+add_test(NAME desktop.panels
+  COMMAND ${CMAKE_COMMAND}
+    -DIDLETREE=$<TARGET_FILE:idletree>
+    -DXVFB_RUN=${IDLETREE_XVFB_RUN}
+    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/panels.play
+    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/desktop-panels
+    -P ${CMAKE_CURRENT_LIST_DIR}/panels_check.cmake)
+set_tests_properties(desktop.panels PROPERTIES
+  ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
+  TIMEOUT 120)

@@ -3,13 +3,20 @@
 #include "app/desktop/Desktop.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <deque>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -26,6 +33,7 @@
 #include "app/desktop/AdOverlay.h"
 #include "app/desktop/Fonts.h"
 #include "app/desktop/MixerSound.h"
+#include "app/desktop/PlayScript.h"
 #include "app/desktop/Renderer.h"
 #include "core/GameApp.h"
 #include "platform/AdService.h"
@@ -35,6 +43,8 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/Sound.h"
+#include "platform/UIForm.h"
+#include "platform/UIFormManager.h"
 
 namespace idletree {
 
@@ -45,16 +55,39 @@ constexpr int kWindowHeight = 960;
 // A frame longer than this (a stall, a debugger) counts as this much.
 constexpr double kMaxFrameSeconds = 0.25;
 
+// A scripted run steps frames of this length, so it plays the same every time.
+constexpr double kScriptFrameSeconds = 1.0 / 60.0;
+
 struct Options {
     int frames = -1;  // run until closed
     std::string screenshot;
+    std::vector<PlayStep> script;
+    bool scripted = false;
 };
 
-// The command line has already checked --frames and --screenshot; play takes no other words.
+// The command line has already checked --frames and --screenshot; play's own words are
+// `script FILE`.
 bool ParseOptions(const CommandLine& line, Options& options, std::string& error) {
     if (!line.args.empty()) {
-        error = "unknown argument '" + line.args.front() + "' (play takes --frames N and --screenshot FILE)";
-        return false;
+        if (line.args.size() != 2 || line.args[0] != "script") {
+            error = "unknown argument '" + line.args.front() +
+                    "' (play takes --frames N, --screenshot FILE and script FILE)\n" + PlayScriptHelp();
+            return false;
+        }
+        std::ifstream in(line.args[1], std::ios::binary);
+        if (!in) {
+            error = "cannot read the script '" + line.args[1] + "'";
+            return false;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        auto steps = ParsePlayScript(text, why);
+        if (!steps) {
+            error = "script '" + line.args[1] + "', " + why + "\n" + PlayScriptHelp();
+            return false;
+        }
+        options.script = std::move(*steps);
+        options.scripted = true;
     }
     if (line.frames) options.frames = *line.frames;
     if (line.screenshot) options.screenshot = *line.screenshot;
@@ -121,7 +154,322 @@ void NoDisplay(const std::string& why) {
                why);
 }
 
+
+// Runs a play script: each frame it takes steps until one needs the frame (input to process, frames
+// to wait), pushing SDL events so the window handles them as a player's.
+class ScriptRunner {
+public:
+    ScriptRunner(std::vector<PlayStep> steps, SDL_Window* window, const Renderer& renderer, const CanvasAdaptive& fit)
+        : m_steps(std::move(steps)), m_window(window), m_renderer(renderer), m_fit(fit) {}
+
+    bool Done() const { return m_failed || (m_index >= m_steps.size() && m_wait == 0 && m_gesture.empty()); }
+    bool Failed() const { return m_failed; }
+    // A screenshot asked for this frame (empty when none); cleared once taken.
+    std::string TakeScreenshotRequest() { return std::exchange(m_screenshot, {}); }
+
+    void BeginFrame(int width, int height) {
+        m_width = width;
+        m_height = height;
+        if (!m_gesture.empty()) {
+            for (SDL_Event& e : m_gesture.front()) SDL_PushEvent(&e);
+            m_gesture.pop_front();
+            return;
+        }
+        if (m_wait > 0) {
+            --m_wait;
+            return;
+        }
+        while (!m_failed && m_index < m_steps.size()) {
+            const PlayStep& step = m_steps[m_index++];
+            if (Run(step)) return;
+        }
+    }
+
+private:
+    using K = PlayStep::Kind;
+
+    // Returns whether the step takes this frame.
+    bool Run(const PlayStep& step) {
+        switch (step.kind) {
+            case K::Frames: m_wait = static_cast<int>(step.numbers[0]) - 1; return true;
+            case K::Key: {
+                const SDL_Keycode code = step.text == "space" ? SDLK_SPACE : SDLK_ESCAPE;
+                PushKey(SDL_KEYDOWN, code);
+                PushKey(SDL_KEYUP, code);
+                return true;
+            }
+            case K::Click: Press({step.numbers[0], step.numbers[1]}); return true;
+            case K::Drag: Drag({step.numbers[0], step.numbers[1]}, {step.numbers[2], step.numbers[3]}); return true;
+            case K::Wheel: {
+                Motion({step.numbers[0], step.numbers[1]});
+                SDL_Event e{};
+                e.type = SDL_MOUSEWHEEL;
+                e.wheel.windowID = SDL_GetWindowID(m_window);
+                e.wheel.y = static_cast<Sint32>(step.numbers[2]);
+                e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                SDL_PushEvent(&e);
+                return true;
+            }
+            case K::Tap: {
+                const auto r = m_renderer.Find(step.form, step.widget, step.key.value_or(Renderer::kNoKey));
+                if (!r) return Fail(step, "nothing drawn to tap at " + Target(step));
+                Press(ToWindow({r->x + r->w * 0.5f, r->y + r->h * 0.5f}));
+                return true;
+            }
+            case K::Touch: {
+                const auto r = m_renderer.Find(step.form, step.widget, step.key.value_or(Renderer::kNoKey));
+                if (!r) return Fail(step, "nothing drawn to touch at " + Target(step));
+                Touch(ToWindow({r->x + r->w * 0.5f, r->y + r->h * 0.5f}));
+                return true;
+            }
+            case K::Slide: {
+                const auto r = m_renderer.Find(step.form, step.widget);
+                auto* slider = dynamic_cast<Slider*>(FindWidget(step));
+                if (!r || slider == nullptr) return Fail(step, "no slider drawn at " + Target(step));
+                const float range = slider->MaxValue() - slider->MinValue();
+                const float t0 = range > 0 ? (slider->Value() - slider->MinValue()) / range : 0.0f;
+                const float cy = r->y + r->h * 0.5f;
+                Drag(ToWindow({r->x + r->w * t0, cy}), ToWindow({r->x + r->w * step.numbers[0], cy}));
+                return true;
+            }
+            case K::Resize:
+                m_requested = {static_cast<int>(step.numbers[0]), static_cast<int>(step.numbers[1])};
+                SDL_SetWindowSize(m_window, m_requested->first, m_requested->second);
+                return true;
+            case K::Screenshot: m_screenshot = step.text; return true;
+            case K::Mark: {
+                const auto value = ReadValue(step);
+                if (!value) return Fail(step, "nothing to mark at " + Target(step));
+                m_marks[Target(step)] = *value;
+                return false;
+            }
+            case K::ExpectOpen:
+            case K::ExpectClosed: {
+                const bool open = FindForm(step.form) != nullptr;
+                if (open != (step.kind == K::ExpectOpen)) {
+                    return Fail(step, step.form + (open ? " is open" : " is not open"));
+                }
+                return false;
+            }
+            case K::ExpectShown:
+                if (!m_renderer.Find(step.form, step.widget, step.key.value_or(Renderer::kNoKey))) {
+                    return Fail(step, Target(step) + " is not drawn");
+                }
+                return false;
+            case K::ExpectChanged: {
+                const auto value = ReadValue(step);
+                const auto mark = m_marks.find(Target(step));
+                if (mark == m_marks.end()) return Fail(step, Target(step) + " was not marked");
+                if (!value || *value == mark->second) {
+                    return Fail(step, Target(step) + " still reads '" + mark->second + "'");
+                }
+                return false;
+            }
+            case K::ExpectSetting: return CheckSetting(step);
+            case K::ExpectFit: return CheckFit(step);
+            case K::ExpectLayout: {
+                const std::string problem = m_renderer.CheckLayout();
+                if (!problem.empty()) return Fail(step, problem);
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool Fail(const PlayStep& step, const std::string& why) {
+        fmt::print(stderr, "idletree: play script line {}: {}\n", step.line, why);
+        m_failed = true;
+        return true;
+    }
+
+    static std::string Target(const PlayStep& step) {
+        return step.form + " " + step.widget + (step.key ? " " + std::to_string(*step.key) : "");
+    }
+
+    static UIFormLogic* FindForm(const std::string& name) {
+        if (!UIFormManager::Exists()) return nullptr;
+        UIFormLogic* found = nullptr;
+        for (UIFormLogic* form : UIFormManager::Instance().OpenForms()) {
+            if (form->ClassName() == name) found = form;
+        }
+        return found;
+    }
+
+    static Widget* FindWidget(const PlayStep& step) {
+        const std::size_t slash = step.form.find('/');
+        UIFormLogic* form = FindForm(step.form.substr(0, slash));
+        if (form == nullptr) return nullptr;
+        const WidgetSet* set = &form->Widgets();
+        if (slash != std::string::npos) {
+            const UIPanel* panel = form->GetPanel(step.form.substr(slash + 1));
+            if (panel == nullptr) return nullptr;
+            set = &panel->Widgets();
+        }
+        return step.key ? set->FindInList(step.widget, *step.key) : set->Find(step.widget);
+    }
+
+    static std::optional<std::string> ReadValue(const PlayStep& step) {
+        const Widget* w = FindWidget(step);
+        if (w == nullptr) return std::nullopt;
+        switch (w->Kind()) {
+            case WidgetKind::Text: return static_cast<const Text*>(w)->GetText();
+            case WidgetKind::Button: return static_cast<const Button*>(w)->GetText();
+            case WidgetKind::Slider: return fmt::format("{}", static_cast<const Slider*>(w)->Value());
+            case WidgetKind::Toggle: return static_cast<const Toggle*>(w)->On() ? "on" : "off";
+            case WidgetKind::Image: return fmt::format("{}", static_cast<const Image*>(w)->FillAmount());
+            case WidgetKind::List: return fmt::format("{}", static_cast<const ListContainer*>(w)->Count());
+        }
+        return std::nullopt;
+    }
+
+    bool CheckSetting(const PlayStep& step) {
+        const auto value = SettingsStore::Instance().GetValue(step.text);
+        if (!value) return Fail(step, "the setting " + step.text + " is not set");
+        float want = 0;
+        const char* b = step.value.data();
+        const auto [p, ec] = std::from_chars(b, b + step.value.size(), want);
+        const bool numeric = ec == std::errc() && p == b + step.value.size();
+        bool ok = false;
+        if (value->is_number() && numeric) {
+            ok = std::abs(value->get<double>() - static_cast<double>(want)) <= 0.01;
+        } else if (value->is_boolean()) {
+            ok = step.value == (value->get<bool>() ? "true" : "false");
+        } else if (value->is_string()) {
+            ok = value->get<std::string>() == step.value;
+        }
+        if (!ok) return Fail(step, "the setting " + step.text + " is " + value->dump() + ", not " + step.value);
+        return false;
+    }
+
+    bool CheckFit(const PlayStep& step) {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        if (m_requested && (ww != m_requested->first || wh != m_requested->second)) {
+            return Fail(step, fmt::format("the window is {}x{}, not the {}x{} asked for", ww, wh, m_requested->first,
+                                          m_requested->second));
+        }
+        const float s = m_fit.Scale();
+        const float dw = kDesignWidth * s;
+        const float dh = kDesignHeight * s;
+        const auto w = static_cast<float>(m_width);
+        const auto h = static_cast<float>(m_height);
+        const bool inside = dw <= w + 1.0f && dh <= h + 1.0f;
+        const bool fills = std::abs(dw - w) <= 1.0f || std::abs(dh - h) <= 1.0f;
+        const bool centred = std::abs(m_fit.OffsetX() - (w - dw) * 0.5f) <= 1.0f &&
+                             std::abs(m_fit.OffsetY() - (h - dh) * 0.5f) <= 1.0f;
+        if (!inside || !fills || !centred) {
+            return Fail(step, fmt::format("the design ({}x{} at {},{}) does not fit the {}x{} window", dw, dh,
+                                          m_fit.OffsetX(), m_fit.OffsetY(), m_width, m_height));
+        }
+        return false;
+    }
+
+    // Design units to window points.
+    UIVec2 ToWindow(UIVec2 design) const {
+        const UIVec2 px = m_fit.ToScreen(design);
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        const float sx = m_width > 0 ? static_cast<float>(ww) / static_cast<float>(m_width) : 1.0f;
+        const float sy = m_height > 0 ? static_cast<float>(wh) / static_cast<float>(m_height) : 1.0f;
+        return {px.x * sx, px.y * sy};
+    }
+
+    SDL_Event ButtonEvent(Uint32 type, UIVec2 p) const {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(m_window);
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(p.x));
+        e.button.y = static_cast<Sint32>(std::lround(p.y));
+        return e;
+    }
+
+    SDL_Event MotionEvent(UIVec2 p, bool held) const {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(m_window);
+        e.motion.which = 0;
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = static_cast<Sint32>(std::lround(p.x));
+        e.motion.y = static_cast<Sint32>(std::lround(p.y));
+        return e;
+    }
+
+    void Motion(UIVec2 p) {
+        SDL_Event e = MotionEvent(p, false);
+        SDL_PushEvent(&e);
+    }
+
+    void Press(UIVec2 p) {
+        SDL_Event events[] = {MotionEvent(p, false), ButtonEvent(SDL_MOUSEBUTTONDOWN, p), ButtonEvent(SDL_MOUSEBUTTONUP, p)};
+        for (SDL_Event& e : events) SDL_PushEvent(&e);
+    }
+
+    // A finger down and up at a window point, as a touch screen reports it (normalised to the window).
+    void Touch(UIVec2 p) {
+        int ww = 0;
+        int wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        SDL_Event e{};
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = ww > 0 ? p.x / static_cast<float>(ww) : 0.0f;
+        e.tfinger.y = wh > 0 ? p.y / static_cast<float>(wh) : 0.0f;
+        e.tfinger.pressure = 1.0f;
+        e.tfinger.windowID = SDL_GetWindowID(m_window);
+        e.type = SDL_FINGERDOWN;
+        SDL_PushEvent(&e);
+        e.type = SDL_FINGERUP;
+        SDL_PushEvent(&e);
+    }
+
+    // Press now, move over the next frames, release at the end.
+    void Drag(UIVec2 from, UIVec2 to) {
+        SDL_Event start[] = {MotionEvent(from, false), ButtonEvent(SDL_MOUSEBUTTONDOWN, from)};
+        for (SDL_Event& e : start) SDL_PushEvent(&e);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            const UIVec2 p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+            m_gesture.push_back({MotionEvent(p, true)});
+        }
+        m_gesture.push_back({ButtonEvent(SDL_MOUSEBUTTONUP, to)});
+    }
+
+    void PushKey(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(m_window);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = 0;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        SDL_PushEvent(&e);
+    }
+
+    std::vector<PlayStep> m_steps;
+    SDL_Window* m_window;
+    const Renderer& m_renderer;
+    const CanvasAdaptive& m_fit;
+    std::size_t m_index = 0;
+    int m_wait = 0;
+    bool m_failed = false;
+    int m_width = 0;
+    int m_height = 0;
+    std::deque<std::vector<SDL_Event>> m_gesture;
+    std::string m_screenshot;
+    std::map<std::string, std::string> m_marks;
+    std::optional<std::pair<int, int>> m_requested;
+};
+
 }  // namespace
+
+const char* PlayHelpText() { return PlayScriptHelp(); }
 
 int RunDesktop(const CommandLine& line) {
     Options options;
@@ -219,12 +567,18 @@ int RunDesktop(const CommandLine& line) {
         return UIVec2{x * sx, y * sy};
     };
 
+    std::optional<ScriptRunner> script;
+    if (options.scripted) script.emplace(std::move(options.script), window, renderer, fit);
+    UIVec2 pointer;  // the last pointer position, for the wheel
+    std::optional<SDL_FingerID> finger;  // the finger acting as the pointer
+
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     int frame = 0;
     bool running = true;
     int status = 0;
     while (running) {
+        if (script) script->BeginFrame(width, height);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             ImGui_ImplSDL2_ProcessEvent(&event);
@@ -245,31 +599,50 @@ int RunDesktop(const CommandLine& line) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                         const UIVec2 p = toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                        pointer = p;
                         if (!ads.PointerDown(fit, p.x, p.y)) renderer.PointerDown(fit, p.x, p.y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (event.motion.which != SDL_TOUCH_MOUSEID && !ads.Showing()) {
                         const UIVec2 p = toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                        pointer = p;
                         renderer.PointerMove(fit, p.x, p.y);
+                    }
+                    break;
+                case SDL_MOUSEWHEEL:
+                    if (!ads.Showing() && event.wheel.y != 0) {
+                        const float notches = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                                                     ? -event.wheel.y
+                                                                     : event.wheel.y);
+                        renderer.Wheel(fit, pointer.x, pointer.y, notches);
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) renderer.PointerUp();
                     break;
                 // Touches come normalised to the window; the mouse events SDL makes from them are skipped above.
+                // One finger is the pointer, as the mouse is: a second one is ignored until the first lifts,
+                // so a list's button still acts on that finger's release.
                 case SDL_FINGERDOWN: {
+                    if (finger) break;
+                    finger = event.tfinger.fingerId;
                     const float x = event.tfinger.x * static_cast<float>(width);
                     const float y = event.tfinger.y * static_cast<float>(height);
+                    pointer = {x, y};
                     if (!ads.PointerDown(fit, x, y)) renderer.PointerDown(fit, x, y);
                     break;
                 }
                 case SDL_FINGERMOTION:
-                    if (ads.Showing()) break;
-                    renderer.PointerMove(fit, event.tfinger.x * static_cast<float>(width),
-                                         event.tfinger.y * static_cast<float>(height));
+                    if (!finger || *finger != event.tfinger.fingerId || ads.Showing()) break;
+                    pointer = {event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height)};
+                    renderer.PointerMove(fit, pointer.x, pointer.y);
                     break;
-                case SDL_FINGERUP: renderer.PointerUp(); break;
+                case SDL_FINGERUP:
+                    if (!finger || *finger != event.tfinger.fingerId) break;
+                    finger.reset();
+                    renderer.PointerUp();
+                    break;
                 case SDL_KEYDOWN:
                     if (event.key.repeat != 0) break;
                     // The ad takes the keys too; Escape is its close button.
@@ -286,7 +659,8 @@ int RunDesktop(const CommandLine& line) {
         if (!running) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = std::min(kMaxFrameSeconds, static_cast<double>(now - last) / static_cast<double>(frequency));
+        const double dt = script ? kScriptFrameSeconds
+                                 : std::min(kMaxFrameSeconds, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         Engine::Frame(dt);
         ads.Tick(dt);
@@ -306,6 +680,18 @@ int RunDesktop(const CommandLine& line) {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
         ++frame;
+        if (script) {
+            const std::string shot = script->TakeScreenshotRequest();
+            if (!shot.empty() && !WriteScreenshot(shot, width, height, renderer, frame, error)) {
+                fmt::print(stderr, "idletree: {}.\n", error);
+                status = 1;
+                running = false;
+            }
+            if (script->Done()) {
+                if (script->Failed()) status = 1;
+                running = false;
+            }
+        }
         if (options.frames > 0 && frame >= options.frames) {
             if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, width, height, renderer, frame, error)) {
                 fmt::print(stderr, "idletree: {}.\n", error);

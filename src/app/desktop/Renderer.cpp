@@ -28,7 +28,27 @@ constexpr Rgba kButtonDisabled{88, 94, 102, 255};
 constexpr Rgba kBarFill{226, 83, 61, 255};
 constexpr Rgba kTrack{20, 26, 24, 220};
 constexpr Rgba kPanel{34, 48, 58, 245};
+constexpr Rgba kCard{48, 66, 78, 255};
+constexpr Rgba kSoftRed{255, 128, 116, 255};
+// A layer panel's entries by their style: affordable, out of reach, owned, running.
+constexpr Rgba kCardAfford{38, 104, 68, 255};
+constexpr Rgba kCardAffordEdge{118, 222, 146, 255};
+constexpr Rgba kCardLocked{26, 33, 40, 255};
+constexpr Rgba kCardOwned{66, 58, 36, 255};
+constexpr Rgba kCardOwnedEdge{222, 184, 92, 255};
+constexpr Rgba kCardRunning{112, 94, 28, 255};
+constexpr Rgba kCardRunningEdge{246, 214, 92, 255};
+constexpr Rgba kTabActive{98, 172, 122, 255};
+constexpr Rgba kTabIdle{40, 82, 60, 255};
+constexpr Rgba kWell{16, 24, 30, 200};
 constexpr float kRadius = 18.0f;
+constexpr float kGap = 16.0f;
+// A text the screen left at the default size reads at this size inside a list entry.
+constexpr int kListFontSize = 34;
+constexpr int kDefaultFontSize = 40;
+// A drag shorter than this (design units) is still a tap.
+constexpr float kTapSlop = 24.0f;
+constexpr float kWheelStep = 150.0f;
 
 // Where the main screen's widgets go (design units: x, y, width, height).
 struct Slot {
@@ -40,11 +60,11 @@ constexpr Slot kMainScreen[] = {
     {"txt_gold", {110, 30, 420, 80}, 44},
     {"txt_diamond", {630, 30, 420, 80}, 44},
     {"txt_number", {30, 120, 1020, 70}, 48},
-    {"txt_pointGen", {30, 185, 1020, 55}, 32},
-    {"txt_level", {190, 280, 700, 100}, 64},
-    {"txt_bestLevel", {190, 380, 700, 60}},
-    {"txt_boss", {190, 450, 700, 60}},
-    {"txt_bossTime", {190, 510, 700, 60}},
+    {"txt_pointGen", {30, 190, 1020, 55}, 32},
+    {"txt_level", {240, 280, 600, 100}, 64},
+    {"txt_bestLevel", {240, 380, 600, 60}},
+    {"txt_boss", {240, 450, 600, 60}},
+    {"txt_bossTime", {240, 510, 600, 60}},
     {"img_monster", {240, 590, 600, 600}},
     {"btn_Attack", {240, 590, 600, 600}},
     {"img_health", {190, 1220, 700, 44}},
@@ -53,7 +73,7 @@ constexpr Slot kMainScreen[] = {
     {"btn_OpenAutoAttack", {570, 1400, 380, 110}},
     {"btn_OpenSetting", {880, 290, 170, 100}},
     {"btn_OpenQiandaoUi", {880, 410, 170, 100}},
-    {"btn_AdDiamond", {30, 290, 170, 150}},
+    {"btn_AdDiamond", {30, 290, 190, 150}},
     {"img_adDouble", {40, 1560, 110, 110}},
     {"txt_adDoubleTime", {20, 1670, 150, 50}},
     {"img_adAutoZF", {210, 1560, 110, 110}},
@@ -67,6 +87,12 @@ constexpr Slot kMainScreen[] = {
     {"img_adAutoSP", {890, 1560, 110, 110}},
     {"txt_adAutoSPTime", {870, 1670, 150, 50}},
 };
+// The layer selector stands beside the monster: two columns, clear of the tap area.
+constexpr Rect kSelectLeft{20, 600, 205, 130};
+constexpr Rect kSelectRight{855, 600, 205, 130};
+constexpr float kSelectStep = 145.0f;
+constexpr int kSelectRows = 4;
+
 // Captions the main screen's toggles need: their labels only say on or off.
 struct Caption {
     std::string_view widget;
@@ -89,12 +115,48 @@ constexpr Decoration kDecorations[] = {
     {"txt_number", nullptr, "能量点 ", nullptr},
     {"txt_pointGen", nullptr, "+", " /秒"},
 };
+// Captions for hosted panels' amounts, which the panels set as bare values: the bank's own first,
+// then those of any panel.
+struct PanelCaption {
+    std::string_view panel;  // empty: any panel
+    std::string_view widget;
+    const char* prefix;
+    const char* suffix;
+};
+constexpr PanelCaption kPanelCaptions[] = {
+    {"BankUI", "txt_points", "银行：", ""},
+    {"BankUI", "txt_best", "最多：", ""},
+    {"BankUI", "txt_total", "累计：", ""},
+    {"BankUI", "txt_cost", "下一座银行：", " 金币"},
+    {"", "txt_points", "当前：", ""},
+    {"", "txt_best", "最高：", ""},
+    {"", "txt_total", "总共：", ""},
+    {"", "txt_cost", "下一项需要：", ""},
+};
+// The main screen's drawer for its hosted lists: tabs along the bottom, the open list above them,
+// over the health bar, the combat toggles and the boost badges but never the monster.
+constexpr Rect kDrawerTabs{20, 1745, 1040, 90};
+constexpr Rect kDrawer{20, 1200, 1040, 535};
+struct TabName {
+    std::string_view panel;
+    const char* label;
+};
+constexpr TabName kTabNames[] = {
+    {"GadUI", "ZF技能"},
+    {"CWUIForm", "JX技能"},
+    {"DuBoUIForm", "JX强化"},
+    {"GuYongComponent", "佣兵"},
+};
 // The free cells of the main screen, below everything placed by name.
-constexpr Rect kMainFlow{30, 1740, 1020, 170};
-// A popup's panel.
-constexpr Rect kPopupPanel{90, 460, 900, 1000};
-// Buttons that close a form, in the order they are looked for.
-constexpr std::string_view kCloseButtons[] = {"btn_Close", "btn_CloseBefore", "btn_Cancle"};
+constexpr Rect kMainFlow{30, 1845, 1020, 70};
+// Popups: a panel sized to its content, or tall when it holds a list.
+constexpr float kPopupX = 60;
+constexpr float kPopupW = 960;
+constexpr Rect kTallPopup{30, 100, 1020, 1720};
+constexpr float kPopupPad = 36;
+constexpr float kCloseRow = 120;
+// An offer row's share of the width for its description.
+constexpr float kOfferText = 0.6f;
 
 ImU32 Col(Rgba c, float alphaScale = 1.0f) {
     const float a = std::clamp(static_cast<float>(c.a) * alphaScale, 0.0f, 255.0f);
@@ -111,6 +173,57 @@ bool FullScreen(const UIFormLogic& form) {
 }
 
 bool HasSize(const Widget& w) { return w.Size().x > 0.0f && w.Size().y > 0.0f; }
+// Placed by the screen itself (a moving button, a floating label): the layout leaves it alone.
+bool ScreenPlaced(const Widget& w) { return HasSize(w) || !(w.Position() == UIVec2{}); }
+
+bool IsCloseButton(const Widget& w) {
+    if (w.Kind() != WidgetKind::Button) return false;
+    const std::string& n = w.Name();
+    return n.rfind("btn_Close", 0) == 0 || n == "btn_Cancle";
+}
+
+bool IsTitle(const Widget& w) {
+    if (w.Kind() != WidgetKind::Text) return false;
+    std::string lower = w.Name();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower.find("title") != std::string::npos;
+}
+
+bool IsControl(WidgetKind k) { return k == WidgetKind::Button || k == WidgetKind::Slider || k == WidgetKind::Toggle; }
+
+// A button without a label over a picture is just its tap area.
+bool Bare(const Widget& w) {
+    if (w.Kind() != WidgetKind::Button) return false;
+    const auto& b = static_cast<const Button&>(w);
+    return b.GetText().empty() && b.Color() == Rgba::White();
+}
+
+Rect Intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w);
+    const float y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Overlap(Rect a, Rect b) {
+    const Rect i = Intersect(a, b);
+    return i.w > 1.0f && i.h > 1.0f;
+}
+
+const char* TabLabel(const std::string& panel) {
+    for (const auto& t : kTabNames) {
+        if (t.panel == panel) return t.label;
+    }
+    return panel.c_str();
+}
+
+bool HoldsList(const UIPanel& panel) {
+    for (const Widget* w : panel.Widgets().All()) {
+        if (w->Kind() == WidgetKind::List) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -144,90 +257,632 @@ void Renderer::Shutdown() {
 
 // --- layout ----------------------------------------------------------------------------------
 
+float Renderer::TextHeight(const Text& text, float width, int fontSize) const {
+    const float size = static_cast<float>(fontSize > 0 ? fontSize : text.FontSize());
+    std::size_t lines = 1;
+    if (m_font != nullptr && !text.GetText().empty()) {
+        const float k = size / m_font->FontSize;
+        lines = LayoutText(text.GetText(), text.Color(), width,
+                           [&](char32_t c) { return m_font->GetCharAdvance(static_cast<ImWchar>(c)) * k; })
+                    .size();
+    }
+    return static_cast<float>(lines) * size * 1.25f;
+}
+
 float Renderer::AutoHeight(const Widget& w, float width) const {
     switch (w.Kind()) {
-        case WidgetKind::Text: {
-            const auto& text = static_cast<const Text&>(w);
-            const float size = static_cast<float>(text.FontSize());
-            std::size_t lines = 1;
-            if (m_font != nullptr) {
-                const float k = size / m_font->FontSize;
-                lines = LayoutText(text.GetText(), text.Color(), width,
-                                   [&](char32_t c) { return m_font->GetCharAdvance(static_cast<ImWchar>(c)) * k; })
-                            .size();
-            }
-            return std::max(60.0f, static_cast<float>(lines) * size * 1.3f + 16.0f);
+        case WidgetKind::Text:
+            return std::max(56.0f, TextHeight(static_cast<const Text&>(w), width, 0) + 12.0f);
+        case WidgetKind::Button: {
+            const auto& b = static_cast<const Button&>(w);
+            return std::max(110.0f, TextHeight(b.Label(), width - 24.0f, 0) + 28.0f);
         }
-        case WidgetKind::Button: return 110.0f;
-        case WidgetKind::Image: return static_cast<const Image&>(w).Sprite().empty() ? 44.0f : 200.0f;
+        case WidgetKind::Image: return static_cast<const Image&>(w).Sprite().empty() ? 44.0f : 160.0f;
         case WidgetKind::Slider: return 80.0f;
         case WidgetKind::Toggle: return 80.0f;
-        case WidgetKind::List: return 600.0f;
+        case WidgetKind::List: return 500.0f;
     }
     return 80.0f;
 }
 
-void Renderer::PlaceList(const UIFormLogic& form, ListContainer& list, Rect rect, bool popup) {
-    // Entries stack downwards; an entry's widgets sit side by side.
-    float y = rect.y;
+std::string Renderer::ScrollKey(const UIFormLogic& form, const std::string& panel, const std::string& list) const {
+    return std::to_string(form.SerialId()) + "/" + panel + "/" + list;
+}
+
+void Renderer::Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, const std::string& panel) {
+    Placed p;
+    p.widget = w;
+    p.rect = r;
+    p.form = &form;
+    p.popup = popup;
+    p.panel = panel;
+    m_scene.push_back(std::move(p));
+}
+
+void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect,
+                         bool popup) {
+    const std::string key = ScrollKey(form, panel, list.Name());
+    {
+        Placed self;
+        self.widget = &list;
+        self.rect = rect;
+        self.form = &form;
+        self.popup = popup;
+        self.panel = panel;
+        self.list = key;
+        m_scene.push_back(std::move(self));
+    }
+    const float pad = 14.0f;
+    const int columns = std::max(1, static_cast<int>((rect.w + kGap) / (470.0f + kGap)));
+    const float cardW = (rect.w - kGap * static_cast<float>(columns - 1) - 2 * pad) / static_cast<float>(columns);
+
+    // Cards first at y = 0, moved by the scroll once the content's height is known.
+    struct Card {
+        ListItem* item;
+        Rect rect;
+        std::vector<Placed> parts;
+    };
+    std::vector<Card> cards;
+    float rowY = 0;
+    float rowH = 0;
+    int column = 0;
     for (ListItem* item : list.Items()) {
         if (!item->Visible()) continue;
-        const auto& all = item->Widgets().All();
-        const float rowHeight = 120.0f;
-        if (y + rowHeight > rect.y + rect.h) break;
-        float x = rect.x;
-        const float cell = all.empty() ? rect.w : rect.w / static_cast<float>(all.size());
-        for (Widget* w : all) {
-            const Rect r = HasSize(*w) ? Rect{rect.x + w->Position().x, y + w->Position().y, w->Size().x, w->Size().y}
-                                       : Rect{x + 4.0f, y + 4.0f, cell - 8.0f, rowHeight - 8.0f};
-            m_scene.push_back({w, r, &form, popup});
-            x += cell;
+        Card card{item, {}, {}};
+        const float x0 = rect.x + pad + static_cast<float>(column) * (cardW + kGap);
+        const float inner = 18.0f;
+        float icon = 0;
+        std::vector<Widget*> texts, buttons, others;
+        for (Widget* w : item->Widgets().All()) {
+            if (!w->Visible()) continue;
+            switch (w->Kind()) {
+                case WidgetKind::Text: texts.push_back(w); break;
+                case WidgetKind::Button:
+                    if (!Bare(*w)) buttons.push_back(w);
+                    break;
+                default: others.push_back(w); break;
+            }
         }
-        y += rowHeight;
+        const auto part = [&](Widget* w, Rect r, int fontSize = 0) {
+            Placed p;
+            p.widget = w;
+            p.rect = r;
+            p.form = &form;
+            p.popup = popup;
+            p.panel = panel;
+            p.key = item->Key();
+            p.list = key;
+            p.fontSize = fontSize;
+            p.item = item;
+            card.parts.push_back(std::move(p));
+        };
+        // A picture is the entry's icon at its left; an image without one is the card's backdrop.
+        for (Widget* w : others) {
+            if (w->Kind() == WidgetKind::Image && !static_cast<Image*>(w)->Sprite().empty() && icon == 0) icon = 110.0f;
+        }
+        // A button without a label is the whole card's tap area, under the card's other buttons.
+        // The backdrop goes first, under everything else of the card.
+        for (Widget* w : item->Widgets().All()) {
+            const bool backdrop = w->Kind() == WidgetKind::Image && static_cast<Image*>(w)->Sprite().empty();
+            if (w->Visible() && (Bare(*w) || backdrop)) part(w, {x0, 0, cardW, 0});
+        }
+        const float tx = x0 + inner + (icon > 0 ? icon + inner : 0.0f);
+        const float tw = x0 + cardW - inner - tx;
+        float y = inner;
+        for (Widget* w : texts) {
+            auto* t = static_cast<Text*>(w);
+            const int size = t->FontSize() == kDefaultFontSize ? kListFontSize : t->FontSize();
+            const float h = TextHeight(*t, tw, size) + 6.0f;
+            part(w, {tx, y, tw, h}, size);
+            y += h + 4.0f;
+        }
+        for (Widget* w : others) {
+            if (w->Kind() == WidgetKind::Image) {
+                auto* image = static_cast<Image*>(w);
+                if (!image->Sprite().empty()) part(w, {x0 + inner, inner, icon, icon});
+            } else {
+                part(w, {tx, y, tw, 80.0f});
+                y += 84.0f;
+            }
+        }
+        if (!buttons.empty()) {
+            y = std::max(y, icon > 0 ? inner + icon + 8.0f : y) + 6.0f;
+            const float bw = (cardW - 2 * inner - 12.0f * static_cast<float>(buttons.size() - 1)) /
+                             static_cast<float>(buttons.size());
+            float bh = 90.0f;
+            for (Widget* w : buttons) {
+                bh = std::max(bh, TextHeight(static_cast<Button*>(w)->Label(), bw - 16.0f, kListFontSize) + 24.0f);
+            }
+            float bx = x0 + inner;
+            for (Widget* w : buttons) {
+                part(w, {bx, y, bw, bh}, kListFontSize);
+                bx += bw + 12.0f;
+            }
+            y += bh;
+        }
+        const float cardH = std::max(y + inner, icon > 0 ? icon + 2 * inner : 0.0f);
+        card.rect = {x0, rowY, cardW, cardH};
+        rowH = std::max(rowH, cardH);
+        cards.push_back(std::move(card));
+        if (++column == columns) {
+            column = 0;
+            // Every card of a row takes the row's height.
+            for (auto it = cards.end() - std::min<std::ptrdiff_t>(columns, static_cast<std::ptrdiff_t>(cards.size()));
+                 it != cards.end(); ++it) {
+                it->rect.h = rowH;
+            }
+            rowY += rowH + kGap;
+            rowH = 0;
+        }
+    }
+    if (column != 0) {
+        for (auto it = cards.end() - column; it != cards.end(); ++it) it->rect.h = rowH;
+        rowY += rowH + kGap;
+    }
+    const float content = rowY + pad;
+    Scroll& scroll = m_scroll[key];
+    scroll.max = std::max(0.0f, content - rect.h);
+    scroll.offset = std::clamp(scroll.offset, 0.0f, scroll.max);
+    const float top = rect.y + pad - scroll.offset;
+    for (Card& card : cards) {
+        const Rect cr{card.rect.x, top + card.rect.y, card.rect.w, card.rect.h};
+        if (cr.y > rect.y + rect.h || cr.y + cr.h < rect.y) continue;  // scrolled out of sight
+        Placed back;
+        back.rect = cr;
+        back.form = &form;
+        back.popup = popup;
+        back.panel = panel;
+        back.key = card.item->Key();
+        back.clip = rect;
+        back.list = key;
+        m_scene.push_back(std::move(back));
+        for (Placed& p : card.parts) {
+            if (p.rect.h == 0) {
+                p.rect = cr;  // the backdrop
+            } else {
+                p.rect.y += cr.y;
+            }
+            p.clip = rect;
+            m_scene.push_back(std::move(p));
+        }
     }
 }
 
-void Renderer::PlaceSet(const UIFormLogic& form, const WidgetSet& set, Rect area, bool popup, bool mainScreen) {
-    // Cells for widgets the screen left unplaced: one column in a popup, two on a full screen.
-    const int columns = popup ? 1 : 2;
-    const float gap = 16.0f;
-    const float cellWidth = (area.w - gap * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-    int column = 0;
+void Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
+                         bool popup, bool growList) {
+    // Rows in the screen's own order: a text or a control takes a row, a run of buttons shares rows
+    // two by two, a run of pictures four by four, lists share what height is left.
+    struct Row {
+        std::vector<std::pair<Widget*, std::string>> items;
+        float height = 0;
+        bool list = false;
+        bool offer = false;  // a description with its one button beside it
+    };
+    // The boosts form reads as a list of offers: each description beside its button.
+    const bool offers = form.FormId() == UIFormId::ADUI;
+    std::vector<Row> rows;
+    for (std::size_t index = 0; index < widgets.size(); ++index) {
+        auto& entry = widgets[index];
+        Widget* w = entry.first;
+        const bool button = w->Kind() == WidgetKind::Button;
+        const bool lone = index + 1 == widgets.size() || widgets[index + 1].first->Kind() != WidgetKind::Button;
+        if (offers && button && lone && !rows.empty() && rows.back().items.size() == 1 &&
+            rows.back().items.front().first->Kind() == WidgetKind::Text) {
+            rows.back().items.push_back(entry);
+            rows.back().offer = true;
+            continue;
+        }
+        const bool picture = w->Kind() == WidgetKind::Image && !static_cast<Image*>(w)->Sprite().empty();
+        // A panel's amounts (now, best, in all) are short: they share a row.
+        const auto amount = [](const Widget* x) {
+            return x->Kind() == WidgetKind::Text &&
+                   (x->Name() == "txt_points" || x->Name() == "txt_best" || x->Name() == "txt_total");
+        };
+        const std::size_t perRow = button ? 2 : (picture ? 4 : (amount(w) ? 3 : 1));
+        if (perRow > 1 && !rows.empty() && !rows.back().list && rows.back().items.size() < perRow &&
+            rows.back().items.front().first->Kind() == w->Kind() && (!amount(w) || amount(rows.back().items.front().first)) &&
+            (!picture || !static_cast<Image*>(rows.back().items.front().first)->Sprite().empty())) {
+            rows.back().items.push_back(entry);
+            continue;
+        }
+        Row row;
+        row.items.push_back(entry);
+        row.list = w->Kind() == WidgetKind::List;
+        rows.push_back(std::move(row));
+    }
+    float fixed = 0;
+    int lists = 0;
+    for (Row& row : rows) {
+        if (row.list) {
+            ++lists;
+            continue;
+        }
+        const float cellW = (area.w - kGap * static_cast<float>(row.items.size() - 1)) / static_cast<float>(row.items.size());
+        for (auto& [w, panel] : row.items) {
+            const float cw = !row.offer ? cellW : (w->Kind() == WidgetKind::Text ? kOfferText : 1 - kOfferText) * (area.w - kGap);
+            row.height = std::max(row.height, AutoHeight(*w, cw));
+        }
+        fixed += row.height + kGap;
+    }
+    const float listH = lists == 0 ? 0.0f
+                                   : std::max(160.0f, growList ? (area.h - fixed - kGap * static_cast<float>(lists)) /
+                                                                     static_cast<float>(lists)
+                                                               : 500.0f);
     float y = area.y;
-    float rowHeight = 0.0f;
-    for (Widget* w : set.All()) {
-        Rect r;
-        bool placed = false;
-        if (HasSize(*w)) {
-            r = {w->Position().x, w->Position().y, w->Size().x, w->Size().y};
-            placed = true;
-        } else if (mainScreen) {
-            for (const auto& slot : kMainScreen) {
-                if (slot.name == w->Name()) {
-                    r = slot.rect;
-                    placed = true;
-                    break;
+    for (Row& row : rows) {
+        if (row.list) row.height = listH;
+        const float cellW = (area.w - kGap * static_cast<float>(row.items.size() - 1)) / static_cast<float>(row.items.size());
+        float x = area.x;
+        for (auto& [w, panel] : row.items) {
+            const float cw = !row.offer ? cellW : (w->Kind() == WidgetKind::Text ? kOfferText : 1 - kOfferText) * (area.w - kGap);
+            const Rect r{x, y, cw, row.height};
+            if (w->Kind() == WidgetKind::List) {
+                PlaceList(form, panel, static_cast<ListContainer&>(*w), r, popup);
+            } else {
+                Push(w, r, form, popup, panel);
+                if (row.offer && w->Kind() == WidgetKind::Text) m_scene.back().align = TextAlignment::Left;
+            }
+            x += cw + kGap;
+        }
+        y += row.height + kGap;
+    }
+}
+
+void Renderer::PlaceMain(const UIFormLogic& form) {
+    Placed record;
+    record.form = &form;
+    m_scene.push_back(record);
+
+    // The drawer's tabs: hosted panels that hold a list.
+    m_drawerTabs.clear();
+    for (const auto& panel : form.Panels()) {
+        if (panel->Visible() && HoldsList(*panel)) m_drawerTabs.push_back(panel->Name());
+    }
+    if (std::find(m_drawerTabs.begin(), m_drawerTabs.end(), m_drawerOpen) == m_drawerTabs.end()) m_drawerOpen.clear();
+    const bool drawer = !m_drawerOpen.empty();
+
+    std::vector<std::pair<Widget*, std::string>> flow;
+    const auto placeSet = [&](const WidgetSet& set, const std::string& panel) {
+        for (Widget* w : set.All()) {
+            if (ScreenPlaced(*w)) {
+                const Rect r = HasSize(*w) ? Rect{w->Position().x, w->Position().y, w->Size().x, w->Size().y}
+                                           : Rect{w->Position().x, w->Position().y, 200.0f,
+                                                  w->Kind() == WidgetKind::Text ? 80.0f : 160.0f};
+                Push(w, r, form, false, panel);
+                continue;
+            }
+            const Slot* slot = nullptr;
+            if (panel.empty()) {
+                for (const auto& s : kMainScreen) {
+                    if (s.name == w->Name()) slot = &s;
                 }
             }
-        }
-        if (!placed && !(w->Position() == UIVec2{})) {
-            // A position without a size (a moving button): a size by kind.
-            r = {w->Position().x, w->Position().y, 200.0f, w->Kind() == WidgetKind::Text ? 80.0f : 160.0f};
-            placed = true;
-        }
-        if (!placed) {
-            if (!w->Visible()) continue;  // hidden widgets take no cell
-            const float h = AutoHeight(*w, cellWidth);
-            r = {area.x + static_cast<float>(column) * (cellWidth + gap), y, cellWidth, h};
-            rowHeight = std::max(rowHeight, h);
-            if (++column == columns) {
-                column = 0;
-                y += rowHeight + gap;
-                rowHeight = 0.0f;
+            if (slot != nullptr) {
+                // Under the open drawer the widgets are out of reach.
+                if (drawer && Overlap(slot->rect, kDrawer)) continue;
+                Push(w, slot->rect, form, false, panel);
+                m_scene.back().fontSize = slot->fontSize;
+            } else if (w->Visible()) {
+                flow.emplace_back(w, panel);
             }
         }
-        m_scene.push_back({w, r, &form, popup});
-        if (w->Kind() == WidgetKind::List) PlaceList(form, static_cast<ListContainer&>(*w), r, popup);
+    };
+    placeSet(form.Widgets(), {});
+    for (const auto& panel : form.Panels()) {
+        if (!panel->Visible() || HoldsList(*panel)) continue;
+        placeSet(panel->Widgets(), panel->Name());
+    }
+    // Widgets the layout has no place for share the bottom row.
+    if (!flow.empty()) {
+        const float cellW = (kMainFlow.w - kGap * static_cast<float>(flow.size() - 1)) / static_cast<float>(flow.size());
+        float x = kMainFlow.x;
+        for (auto& [w, panel] : flow) {
+            Push(w, {x, kMainFlow.y, cellW, kMainFlow.h}, form, false, panel);
+            x += cellW + kGap;
+        }
+    }
+    if (drawer) {
+        // The drawer's backing, drawn like an entry's card before its widgets.
+        Placed back;
+        back.rect = kDrawer;
+        back.form = &form;
+        back.key = kNoKey + 1;
+        m_scene.push_back(back);
+        const UIPanel* open = form.GetPanel(m_drawerOpen);
+        std::vector<std::pair<Widget*, std::string>> widgets;
+        for (Widget* w : open->Widgets().All()) {
+            if (w->Visible()) widgets.emplace_back(w, open->Name());
+        }
+        const Rect inside{kDrawer.x + 20, kDrawer.y + 20, kDrawer.w - 40, kDrawer.h - 40};
+        PlaceFlow(form, std::move(widgets), inside, false, true);
+    }
+}
+
+void Renderer::PlaceSelect(const UIFormLogic& form) {
+    Placed record;
+    record.form = &form;
+    m_scene.push_back(record);
+    // Controls alternate left and right of the monster; a text takes the cell under the control
+    // before it.
+    std::vector<bool> used(2 * kSelectRows, false);
+    int next = 0;
+    int last = -1;
+    const auto cell = [](int slot) {
+        const Rect base = slot % 2 == 0 ? kSelectLeft : kSelectRight;
+        return Rect{base.x, base.y + static_cast<float>(slot / 2) * kSelectStep, base.w, base.h};
+    };
+    for (Widget* w : form.Widgets().All()) {
+        if (ScreenPlaced(*w)) {
+            Push(w, {w->Position().x, w->Position().y, HasSize(*w) ? w->Size().x : 200.0f, HasSize(*w) ? w->Size().y : 120.0f},
+                 form, false, {});
+            continue;
+        }
+        if (!w->Visible()) continue;
+        int slot = -1;
+        if (w->Kind() == WidgetKind::Text && last >= 0 && last + 2 < 2 * kSelectRows && !used[last + 2]) {
+            slot = last + 2;
+        } else {
+            while (next < 2 * kSelectRows && used[next]) ++next;
+            slot = next;
+        }
+        if (slot >= 2 * kSelectRows) continue;  // no room left beside the monster
+        used[slot] = true;
+        const Rect r = cell(slot);
+        Push(w, r, form, false, {});
+        if (w->Kind() == WidgetKind::Text) {
+            m_scene.back().fontSize = std::min(static_cast<Text*>(w)->FontSize(), 26);
+        } else {
+            last = slot;
+        }
+    }
+}
+
+void Renderer::PlacePopup(const UIFormLogic& form) {
+    std::vector<std::pair<Widget*, std::string>> widgets;
+    std::vector<std::pair<Widget*, std::string>> absolute;
+    Widget* close = nullptr;
+    Widget* title = nullptr;
+    bool list = false;
+    const auto take = [&](const WidgetSet& set, const std::string& panel) {
+        for (Widget* w : set.All()) {
+            if (ScreenPlaced(*w)) {
+                absolute.emplace_back(w, panel);
+                continue;
+            }
+            if (!w->Visible()) continue;
+            if (panel.empty() && close == nullptr && IsCloseButton(*w)) {
+                close = w;
+                continue;
+            }
+            if (panel.empty() && title == nullptr && IsTitle(*w)) {
+                title = w;
+                continue;
+            }
+            if (w->Kind() == WidgetKind::List) list = true;
+            widgets.emplace_back(w, panel);
+        }
+    };
+    take(form.Widgets(), {});
+    for (const auto& panel : form.Panels()) {
+        if (panel->Visible()) take(panel->Widgets(), panel->Name());
+    }
+    const float top = (close != nullptr || title != nullptr) ? kCloseRow : 0.0f;
+    Rect panel;
+    if (list) {
+        panel = kTallPopup;
+    } else {
+        float h = 0;
+        const float w = kPopupW - 2 * kPopupPad;
+        std::size_t i = 0;
+        while (i < widgets.size()) {
+            Widget* wd = widgets[i].first;
+            const bool button = wd->Kind() == WidgetKind::Button;
+            std::size_t n = 1;
+            if (button && i + 1 < widgets.size() && widgets[i + 1].first->Kind() == WidgetKind::Button) n = 2;
+            const float cell = n == 2 ? (w - kGap) / 2 : w;
+            float rh = AutoHeight(*wd, cell);
+            if (n == 2) rh = std::max(rh, AutoHeight(*widgets[i + 1].first, cell));
+            // An offer row (as PlaceFlow makes them): the description and its lone button side by side.
+            const bool offer = form.FormId() == UIFormId::ADUI && wd->Kind() == WidgetKind::Text &&
+                               i + 1 < widgets.size() && widgets[i + 1].first->Kind() == WidgetKind::Button &&
+                               (i + 2 == widgets.size() || widgets[i + 2].first->Kind() != WidgetKind::Button);
+            if (offer) {
+                n = 2;
+                rh = std::max(AutoHeight(*wd, kOfferText * (w - kGap)),
+                              AutoHeight(*widgets[i + 1].first, (1 - kOfferText) * (w - kGap)));
+            }
+            h += rh + kGap;
+            i += n;
+        }
+        h = std::min(1720.0f, h + top + 2 * kPopupPad);
+        panel = {kPopupX, std::max(100.0f, 960.0f - h * 0.5f), kPopupW, std::max(h, 360.0f)};
+    }
+    Placed record;
+    record.rect = panel;
+    record.form = &form;
+    record.popup = true;
+    m_scene.push_back(record);
+    if (title != nullptr) {
+        Push(title, {panel.x + 170, panel.y + 20, panel.w - 340, kCloseRow - 30}, form, true, {});
+        if (static_cast<Text*>(title)->FontSize() == kDefaultFontSize) m_scene.back().fontSize = 48;
+    }
+    if (close != nullptr) Push(close, {panel.x + panel.w - 170, panel.y + 20, 150, kCloseRow - 30}, form, true, {});
+    const Rect area{panel.x + kPopupPad, panel.y + kPopupPad + top, panel.w - 2 * kPopupPad,
+                    panel.h - 2 * kPopupPad - top};
+    PlaceFlow(form, std::move(widgets), area, true, true);
+    for (auto& [w, p] : absolute) {
+        const Rect r = HasSize(*w) ? Rect{w->Position().x, w->Position().y, w->Size().x, w->Size().y}
+                                   : Rect{w->Position().x, w->Position().y, 200.0f, 120.0f};
+        Push(w, r, form, true, p);
+    }
+}
+
+float Renderer::PlaceHeader(const UIFormLogic& form, Rect panel) {
+    Widget* title = nullptr;
+    Widget* close = nullptr;
+    for (Widget* w : form.Widgets().All()) {
+        if (!w->Visible() || ScreenPlaced(*w)) continue;
+        if (close == nullptr && IsCloseButton(*w)) close = w;
+        if (title == nullptr && IsTitle(*w)) title = w;
+    }
+    if (title != nullptr) {
+        Push(title, {panel.x + 170, panel.y + 20, panel.w - 340, kCloseRow - 30}, form, true, {});
+        if (static_cast<Text*>(title)->FontSize() == kDefaultFontSize) m_scene.back().fontSize = 44;
+    }
+    if (close != nullptr) Push(close, {panel.x + panel.w - 170, panel.y + 20, 150, kCloseRow - 30}, form, true, {});
+    return title != nullptr || close != nullptr ? kCloseRow : 0.0f;
+}
+
+void Renderer::PlaceLayerPanel(const UIFormLogic& form) {
+    // A layer's panel, top to bottom: amounts; the reset button beside what it clears; the layer's
+    // help; which tabs there are; the tabs in one row; the bank on BK; the entries fill the rest.
+    const Rect panel = kTallPopup;
+    Placed record;
+    record.rect = panel;
+    record.form = &form;
+    record.popup = true;
+    m_scene.push_back(record);
+    const float x0 = panel.x + kPopupPad;
+    const float width = panel.w - 2 * kPopupPad;
+    const float bottom = panel.y + panel.h - kPopupPad;
+    float y = panel.y + kPopupPad * 0.5f + PlaceHeader(form, panel);
+
+    const auto shown = [](const WidgetSet& set, const char* name) -> Widget* {
+        Widget* w = set.Find(name);
+        return w != nullptr && w->Visible() && !ScreenPlaced(*w) ? w : nullptr;
+    };
+    // A text at the largest of the sizes that keeps it within maxH; returns its height.
+    const auto text = [&](Widget* w, Rect r, std::initializer_list<int> sizes, float maxH, const std::string& panelName,
+                          std::optional<TextAlignment> align = std::nullopt) {
+        auto* t = static_cast<Text*>(w);
+        int size = *sizes.begin();
+        float h = 0;
+        for (int s : sizes) {
+            size = t->FontSize() == kDefaultFontSize ? s : t->FontSize();
+            h = TextHeight(*t, r.w, size) + 8.0f;
+            if (h <= maxH) break;
+        }
+        h = std::max(h, r.h);
+        Push(w, {r.x, r.y, r.w, h}, form, true, panelName);
+        m_scene.back().fontSize = size;
+        m_scene.back().align = align;
+        return h;
+    };
+    const WidgetSet& own = form.Widgets();
+    if (Widget* w = shown(own, "txt_amount")) y += text(w, {x0, y, width, 0}, {34, 30}, 100, {}) + 10;
+
+    Widget* buy = shown(own, "btn_BuyLayerBase");
+    Widget* warning = shown(own, "txt_warning");
+    if (buy != nullptr || warning != nullptr) {
+        const float bw = buy != nullptr ? 400.0f : 0.0f;
+        float rowH = 0;
+        if (buy != nullptr) {
+            rowH = std::max(130.0f, TextHeight(static_cast<Button*>(buy)->Label(), bw - 24, 36) + 28);
+        }
+        if (warning != nullptr) {
+            const float wx = buy != nullptr ? x0 + bw + kGap : x0;
+            const float ww = x0 + width - wx;
+            rowH = std::max(rowH, text(warning, {wx, y, ww, rowH}, {30, 26}, 200, {},
+                                       buy != nullptr ? std::optional(TextAlignment::Left) : std::nullopt));
+        }
+        if (buy != nullptr) {
+            Push(buy, {x0, y, bw, rowH}, form, true, {});
+            m_scene.back().fontSize = 36;
+        }
+        y += rowH + kGap;
+    }
+    if (Widget* w = shown(own, "txt_microtabs")) y += text(w, {x0, y, width, 0}, {32, 28, 24}, 300, {}) + 6;
+    Widget* tips = shown(own, "txt_tips");
+    Widget* count = shown(own, "txt_count");
+    if (tips != nullptr && count != nullptr) {
+        const float half = (width - kGap) * 0.5f;
+        const float h1 = TextHeight(*static_cast<Text*>(tips), half, 30) + 8;
+        const float h2 = TextHeight(*static_cast<Text*>(count), half, 30) + 8;
+        const float h = std::max(h1, h2);
+        text(tips, {x0, y, half, h}, {30, 26}, 120, {});
+        text(count, {x0 + half + kGap, y, half, h}, {30, 26}, 120, {});
+        y += h + 10;
+    } else if (Widget* one = tips != nullptr ? tips : count) {
+        y += text(one, {x0, y, width, 0}, {30, 26}, 120, {}) + 10;
+    }
+    // The tabs share one row at the width of four, centred.
+    std::vector<Widget*> tabs;
+    for (const char* name : {"btn_ShowUpgrade", "btn_ShowBuyAbles", "btn_ShowMielston", "btn_ShowChalles"}) {
+        if (Widget* w = shown(own, name)) tabs.push_back(w);
+    }
+    if (!tabs.empty()) {
+        const float tabW = (width - 3 * kGap) / 4;
+        const auto n = static_cast<float>(tabs.size());
+        float x = x0 + (width - (n * tabW + (n - 1) * kGap)) * 0.5f;
+        for (Widget* w : tabs) {
+            Push(w, {x, y, tabW, 96}, form, true, {});
+            m_scene.back().fontSize = 34;
+            x += tabW + kGap;
+        }
+        y += 96 + kGap;
+    }
+    // A hosted panel (the bank) on its own card above the entries.
+    for (const auto& hosted : form.Panels()) {
+        if (!hosted->Visible()) continue;
+        const WidgetSet& set = hosted->Widgets();
+        const std::string& name = hosted->Name();
+        const std::size_t cardAt = m_scene.size();
+        Placed card;
+        card.form = &form;
+        card.popup = true;
+        card.key = kNoKey + 1;
+        m_scene.push_back(card);
+        const float ix = x0 + 20;
+        const float iw = width - 40;
+        float by = y + 16;
+        std::vector<Widget*> amounts;
+        for (const char* n : {"txt_points", "txt_best", "txt_total"}) {
+            if (Widget* w = shown(set, n)) amounts.push_back(w);
+        }
+        if (!amounts.empty()) {
+            const auto n = static_cast<float>(amounts.size());
+            const float cw = (iw - (n - 1) * kGap) / n;
+            float x = ix;
+            float h = 0;
+            for (Widget* w : amounts) {
+                h = std::max(h, text(w, {x, by, cw, 0}, {34, 30}, 80, name));
+                x += cw + kGap;
+            }
+            by += h + 6;
+        }
+        if (Widget* w = shown(set, "txt_mainDisplay")) by += text(w, {ix, by, iw, 0}, {30, 26}, 200, name) + 6;
+        if (Widget* w = shown(set, "txt_cost")) by += text(w, {ix, by, iw, 0}, {34, 30}, 80, name) + 8;
+        std::vector<Widget*> buttons;
+        std::vector<Widget*> others;
+        for (Widget* w : set.All()) {
+            if (!w->Visible() || ScreenPlaced(*w)) continue;
+            if (w->Kind() == WidgetKind::Button) {
+                buttons.push_back(w);
+            } else if (w->Kind() != WidgetKind::Text) {
+                others.push_back(w);
+            }
+        }
+        for (Widget* w : others) {
+            Push(w, {ix, by, iw, AutoHeight(*w, iw)}, form, true, name);
+            by += AutoHeight(*w, iw) + 6;
+        }
+        if (!buttons.empty()) {
+            const auto n = static_cast<float>(buttons.size());
+            const float cw = (iw - (n - 1) * kGap) / n;
+            float x = ix;
+            for (Widget* w : buttons) {
+                Push(w, {x, by, cw, 100}, form, true, name);
+                m_scene.back().fontSize = 36;
+                x += cw + kGap;
+            }
+            by += 100;
+        }
+        m_scene[cardAt].rect = {x0, y, width, by + 16 - y};
+        y = by + 16 + kGap;
+    }
+    if (Widget* w = shown(own, "list_items")) {
+        const float top = std::min(y, bottom - 400);
+        PlaceList(form, {}, static_cast<ListContainer&>(*w), {x0, top, width, bottom - top}, true);
     }
 }
 
@@ -235,15 +890,14 @@ void Renderer::BuildScene() {
     m_scene.clear();
     if (!UIFormManager::Exists()) return;
     for (UIFormLogic* form : UIFormManager::Instance().OpenForms()) {
-        const bool popup = !FullScreen(*form);
-        const bool mainScreen = form->FormId() == UIFormId::GameUI;
-        const Rect area = popup ? Rect{kPopupPanel.x + 40, kPopupPanel.y + 40, kPopupPanel.w - 80, kPopupPanel.h - 80}
-                                : (mainScreen ? kMainFlow : Rect{30, 200, 1020, 1700});
-        // The form itself stands first in its run: it carries the popup's backdrop.
-        m_scene.push_back({nullptr, popup ? kPopupPanel : Rect{}, form, popup});
-        PlaceSet(*form, form->Widgets(), area, popup, mainScreen);
-        for (const auto& panel : form->Panels()) {
-            if (panel->Visible()) PlaceSet(*form, panel->Widgets(), area, popup, false);
+        if (form->FormId() == UIFormId::GameUI) {
+            PlaceMain(*form);
+        } else if (form->FormId() == UIFormId::SelectUI) {
+            PlaceSelect(*form);
+        } else if (form->FormId() == UIFormId::NodeLayerUI) {
+            PlaceLayerPanel(*form);
+        } else {
+            PlacePopup(*form);
         }
     }
 }
@@ -275,7 +929,8 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
             const char* b = run.utf8.data();
             const char* e = b + run.utf8.size();
             const float shadow = std::max(1.0f, px * 0.06f);
-            dl->AddText(m_font, px, ImVec2(x + run.x + shadow, y + shadow), IM_COL32(0, 0, 0, static_cast<int>(140 * alphaScale * run.color.a / 255.0f)), b, e);
+            dl->AddText(m_font, px, ImVec2(x + run.x + shadow, y + shadow),
+                        IM_COL32(0, 0, 0, static_cast<int>(140 * alphaScale * run.color.a / 255.0f)), b, e);
             dl->AddText(m_font, px, ImVec2(x + run.x, y), Col(run.color, alphaScale), b, e);
         }
         y += lineHeight;
@@ -343,58 +998,127 @@ void Renderer::DrawImage(ImDrawList* dl, const CanvasAdaptive& fit, const Image&
                  ImVec2(fill, 1), Col(image.Tint()));
 }
 
+void Renderer::DrawBackdrop(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p, Rgba tint) {
+    const float s = fit.Scale();
+    const UIVec2 a = fit.ToScreen({p.rect.x, p.rect.y});
+    const UIVec2 b = fit.ToScreen({p.rect.x + p.rect.w, p.rect.y + p.rect.h});
+    const auto card = [&](Rgba fill, Rgba edge, float thickness) {
+        dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(fill), kRadius * s);
+        dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(edge), kRadius * s, 0, thickness);
+    };
+    if (tint == Rgba::Green()) {
+        card(kCardAfford, kCardAffordEdge, 3.0f);
+    } else if (tint == Rgba::Black()) {
+        card(kCardLocked, {90, 100, 110, 255}, 1.5f);
+    } else if (tint == Rgba::Yellow()) {
+        card(kCardRunning, kCardRunningEdge, 3.0f);
+    } else if (tint == Rgba::White()) {
+        // Untinted with its tap area switched off: the entry is owned. It gets a gold edge and a tick.
+        bool owned = false;
+        if (p.item != nullptr) {
+            for (const Widget* w : p.item->Widgets().All()) {
+                if (Bare(*w) && !w->Interactable()) owned = true;
+            }
+        }
+        if (!owned) return;
+        card(kCardOwned, kCardOwnedEdge, 2.5f);
+        const float r = 22.0f * s;
+        const ImVec2 c(b.x - r - 12.0f * s, a.y + r + 12.0f * s);
+        dl->AddCircleFilled(c, r, Col(kCardOwnedEdge));
+        const ImVec2 tick[] = {ImVec2(c.x - r * 0.5f, c.y), ImVec2(c.x - r * 0.1f, c.y + r * 0.4f),
+                               ImVec2(c.x + r * 0.55f, c.y - r * 0.4f)};
+        dl->AddPolyline(tick, 3, Col(kCardOwned), 0, std::max(2.0f, 5.0f * s));
+    } else {
+        tint.a = static_cast<std::uint8_t>(tint.a * 0.55f);
+        dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(tint), kRadius * s);
+    }
+}
+
 void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p) {
     Widget& w = *p.widget;
     const Rect& r = p.rect;
     const float s = fit.Scale();
     const UIVec2 a = fit.ToScreen({r.x, r.y});
     const UIVec2 b = fit.ToScreen({r.x + r.w, r.y + r.h});
+    const bool inList = p.key != kNoKey;
+    // A copy of a label at the size the layout chose for it.
+    const auto sized = [&](Text& shown, const Text& text) {
+        shown.SetText(text.GetText());
+        shown.SetColor(text.Color());
+        shown.SetAlignment(p.align.value_or(text.Alignment()));
+        shown.SetFontSize(p.fontSize > 0 && text.FontSize() == kDefaultFontSize ? p.fontSize : text.FontSize());
+    };
     switch (w.Kind()) {
         case WidgetKind::Text: {
             auto& text = static_cast<Text&>(w);
-            if (p.form == nullptr || p.form->FormId() != UIFormId::GameUI || HasSize(w)) {
-                DrawText(dl, fit, text, r, p.form, w.Name());
-                break;
-            }
-            // The main screen's own look for the labels it leaves at their defaults.
-            Text shown(w.Name(), text.GetText());
-            shown.SetColor(text.Color());
-            shown.SetAlignment(text.Alignment());
-            shown.SetFontSize(text.FontSize());
-            for (const auto& slot : kMainScreen) {
-                if (slot.name == w.Name() && slot.fontSize > 0 && text.FontSize() == Text("").FontSize()) {
-                    shown.SetFontSize(slot.fontSize);
+            Text shown(w.Name());
+            sized(shown, text);
+            if (inList && text.Alignment() == TextAlignment::Center) shown.SetAlignment(TextAlignment::Left);
+            // Pure red on a dark card is hard to read: the entries' "cannot afford" red, softened.
+            if (inList && text.Color() == Rgba::Red()) shown.SetColor(kSoftRed);
+            if (!p.panel.empty() && p.key == kNoKey) {
+                // The hosted panels' bare amounts, captioned.
+                for (const auto& c : kPanelCaptions) {
+                    if (c.widget != w.Name() || (!c.panel.empty() && c.panel != p.panel)) continue;
+                    shown.SetText(std::string(c.prefix) + text.GetText() + c.suffix);
+                    break;
                 }
             }
-            for (const auto& d : kDecorations) {
-                if (d.widget != w.Name()) continue;
-                if (d.icon != nullptr) {
-                    Image icon("icon", d.icon);
-                    DrawImage(dl, fit, icon, {r.x - 80, r.y + (r.h - 70) * 0.5f, 70, 70}, p.form);
-                    shown.SetAlignment(TextAlignment::Left);
+            if (p.form != nullptr && p.form->FormId() == UIFormId::GameUI && p.panel.empty()) {
+                // The main screen's counters wear their icons and units.
+                for (const auto& d : kDecorations) {
+                    if (d.widget != w.Name()) continue;
+                    if (d.icon != nullptr) {
+                        Image icon("icon", d.icon);
+                        DrawImage(dl, fit, icon, {r.x - 80, r.y + (r.h - 70) * 0.5f, 70, 70}, p.form);
+                        shown.SetAlignment(TextAlignment::Left);
+                    }
+                    shown.SetText(std::string(d.prefix ? d.prefix : "") + text.GetText() + (d.suffix ? d.suffix : ""));
                 }
-                shown.SetText(std::string(d.prefix ? d.prefix : "") + text.GetText() + (d.suffix ? d.suffix : ""));
             }
             DrawText(dl, fit, shown, r, p.form, w.Name());
             break;
         }
-        case WidgetKind::Image:
-            DrawImage(dl, fit, static_cast<Image&>(w), r, p.form);
+        case WidgetKind::Image: {
+            auto& image = static_cast<Image&>(w);
+            if (inList && image.Sprite().empty()) {
+                DrawBackdrop(dl, fit, p, image.Tint());
+                break;
+            }
+            DrawImage(dl, fit, image, r, p.form);
             break;
+        }
         case WidgetKind::Button: {
             auto& button = static_cast<Button&>(w);
             const bool live = button.Interactable();
-            // A button without a label over a picture is just its tap area.
-            const bool bare = button.GetText().empty() && button.Color() == Rgba::White();
-            if (!bare) {
-                const Rgba body = !live ? kButtonDisabled : (button.Color() == Rgba::White() ? kButtonBody : button.Color());
-                dl->AddRectFilled(ImVec2(a.x, a.y + 4 * s), ImVec2(b.x, b.y + 4 * s), Col(Darker(body, 0.5f)), kRadius * s);
-                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(body), kRadius * s);
-                dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, live ? 110 : 50), kRadius * s, 0,
+            if (!Bare(button)) {
+                Rgba body = !live ? kButtonDisabled : (button.Color() == Rgba::White() ? kButtonBody : button.Color());
+                // A layer panel's tabs: the page shown (its title names the tab's label) stands out.
+                if (live && p.form != nullptr && p.form->FormId() == UIFormId::NodeLayerUI &&
+                    w.Name().rfind("btn_Show", 0) == 0) {
+                    const Text* page = p.form->Widgets().Find<Text>("txt_pageTitle");
+                    const std::string mark = "【" + PlainText(button.GetText()) + "】";
+                    body = page != nullptr && page->GetText().find(mark) != std::string::npos ? kTabActive : kTabIdle;
+                }
+                if (live) {
+                    dl->AddRectFilled(ImVec2(a.x, a.y + 4 * s), ImVec2(b.x, b.y + 4 * s), Col(Darker(body, 0.5f)),
+                                      kRadius * s);
+                }
+                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(body, live ? 1.0f : 0.75f), kRadius * s);
+                dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, live ? 110 : 40), kRadius * s, 0,
                             2.0f);
-                DrawText(dl, fit, button.Label(), r, p.form, w.Name(), live ? 1.0f : 0.55f);
+                Text label(w.Name());
+                sized(label, button.Label());
+                if (label.GetText().empty() && IsCloseButton(button)) label.SetText("关闭");
+                // A disabled button's label turns grey, its colour tags too.
+                if (!live) {
+                    label.SetText(PlainText(label.GetText()));
+                    label.SetColor({190, 194, 198, 255});
+                }
+                const Rect inner{r.x + 8, r.y, r.w - 16, r.h};
+                DrawText(dl, fit, label, inner, p.form, w.Name(), live ? 1.0f : 0.8f);
             }
-            if (p.form != nullptr && p.form->FormId() == UIFormId::GameUI) {
+            if (p.form != nullptr && p.form->FormId() == UIFormId::GameUI && p.panel.empty()) {
                 for (const auto& caption : kCaptions) {
                     if (caption.widget != w.Name()) continue;
                     Text label(std::string(caption.widget), caption.text);
@@ -429,15 +1153,47 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
             const float knobX = toggle.On() ? p1.x - h * 0.5f : p0.x + h * 0.5f;
             dl->AddCircleFilled(ImVec2(knobX, cy), h * 0.42f, IM_COL32(240, 240, 240, 255));
             const float labelX = r.x + (p1.x - a.x) / s + 20.0f;
-            auto label = Text(w.Name(), toggle.Label().GetText());
-            label.SetFontSize(toggle.Label().FontSize());
-            label.SetColor(toggle.Label().Color());
+            Text label(w.Name());
+            sized(label, toggle.Label());
             label.SetAlignment(TextAlignment::Left);
             DrawText(dl, fit, label, {labelX, r.y, r.x + r.w - labelX, r.h}, p.form, w.Name());
             break;
         }
-        case WidgetKind::List:
-            break;  // its entries are placed on their own
+        case WidgetKind::List: {
+            // A well behind the entries and, when they do not all fit, a scroll bar.
+            dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kWell), kRadius * s);
+            const auto found = m_scroll.find(p.list);
+            if (found != m_scroll.end() && found->second.max > 0) {
+                const float view = r.h;
+                const float content = view + found->second.max;
+                const float barH = std::max(60.0f, view * view / content);
+                const float barY = r.y + (view - barH) * (found->second.offset / found->second.max);
+                const UIVec2 t0 = fit.ToScreen({r.x + r.w - 14, barY});
+                const UIVec2 t1 = fit.ToScreen({r.x + r.w - 4, barY + barH});
+                dl->AddRectFilled(ImVec2(t0.x, t0.y), ImVec2(t1.x, t1.y), IM_COL32(200, 220, 210, 150), 5 * s);
+            }
+            break;
+        }
+    }
+}
+
+void Renderer::DrawDrawer(ImDrawList* dl, const CanvasAdaptive& fit) {
+    if (m_drawerTabs.empty()) return;
+    const float s = fit.Scale();
+    const float tabW = (kDrawerTabs.w - kGap * static_cast<float>(m_drawerTabs.size() - 1)) /
+                       static_cast<float>(m_drawerTabs.size());
+    float x = kDrawerTabs.x;
+    for (const std::string& tab : m_drawerTabs) {
+        const bool open = tab == m_drawerOpen;
+        const UIVec2 a = fit.ToScreen({x, kDrawerTabs.y});
+        const UIVec2 b = fit.ToScreen({x + tabW, kDrawerTabs.y + kDrawerTabs.h});
+        dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), open ? Col({96, 160, 120, 255}) : Col({40, 62, 70, 235}),
+                          20 * s);
+        dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, open ? 140 : 70), 20 * s, 0, 2.0f);
+        Text label("tab", std::string(TabLabel(tab)) + (open ? " ▼" : " ▲"));
+        label.SetFontSize(34);
+        DrawText(dl, fit, label, {x, kDrawerTabs.y, tabW, kDrawerTabs.h}, nullptr, "tab:" + tab);
+        x += tabW + kGap;
     }
 }
 
@@ -456,8 +1212,14 @@ void Renderer::Draw(const CanvasAdaptive& fit, int width, int height) {
     const UIVec2 h1 = fit.ToScreen({1080, 250});
     dl->AddRectFilled(ImVec2(h0.x, h0.y), ImVec2(h1.x, h1.y), IM_COL32(0, 0, 0, 70));
 
+    bool drawerDrawn = false;
     for (const Placed& p : m_scene) {
-        if (p.widget == nullptr) {
+        if (p.widget == nullptr && p.key == kNoKey) {
+            // The next form: the main screen's drawer goes over the main screen, under what follows.
+            if (!drawerDrawn && p.form->FormId() != UIFormId::GameUI) {
+                DrawDrawer(dl, fit);
+                drawerDrawn = true;
+            }
             if (p.popup) {
                 // A popup dims what is under it and sits on its own panel.
                 dl->AddRectFilled(ImVec2(0, 0), ImVec2(fw, fh), IM_COL32(0, 0, 0, 150));
@@ -468,31 +1230,66 @@ void Renderer::Draw(const CanvasAdaptive& fit, int width, int height) {
             }
             continue;
         }
-        if (!p.widget->Shown()) continue;
-        DrawWidget(dl, fit, p);
+        if (p.widget != nullptr && !p.widget->Shown()) continue;
+        const bool clipped = !p.clip.Empty();
+        if (clipped) {
+            const UIVec2 a = fit.ToScreen({p.clip.x, p.clip.y});
+            const UIVec2 b = fit.ToScreen({p.clip.x + p.clip.w, p.clip.y + p.clip.h});
+            dl->PushClipRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), true);
+        }
+        if (p.widget == nullptr) {
+            // A list entry's card.
+            const UIVec2 a = fit.ToScreen({p.rect.x, p.rect.y});
+            const UIVec2 b = fit.ToScreen({p.rect.x + p.rect.w, p.rect.y + p.rect.h});
+            dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCard), kRadius * s);
+            dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, 45), kRadius * s, 0, 1.5f);
+        } else {
+            DrawWidget(dl, fit, p);
+        }
+        if (clipped) dl->PopClipRect();
     }
+    if (!drawerDrawn) DrawDrawer(dl, fit);
 }
 
 // --- input -----------------------------------------------------------------------------------
+
+bool Renderer::TopIsPopup() const {
+    bool popup = false;
+    for (const Placed& p : m_scene) {
+        if (p.widget == nullptr && p.key == kNoKey) popup = p.popup;
+    }
+    return popup;
+}
 
 const Renderer::Placed* Renderer::HitTest(UIVec2 design) const {
     // A popup on top takes every press, on a widget or not.
     const UIFormLogic* top = nullptr;
     for (const Placed& p : m_scene) {
-        if (p.widget == nullptr) top = p.form;
+        if (p.widget == nullptr && p.key == kNoKey) top = p.form;
     }
-    bool topIsPopup = false;
-    for (const Placed& p : m_scene) {
-        if (p.widget == nullptr && p.form == top) topIsPopup = p.popup;
-    }
+    const bool topIsPopup = TopIsPopup();
     for (auto it = m_scene.rbegin(); it != m_scene.rend(); ++it) {
         if (it->widget == nullptr) continue;
         if (topIsPopup && it->form != top) continue;
         Widget& w = *it->widget;
-        const WidgetKind k = w.Kind();
-        if (k != WidgetKind::Button && k != WidgetKind::Slider && k != WidgetKind::Toggle) continue;
+        if (!IsControl(w.Kind())) continue;
         if (!w.Shown() || !w.Interactable() || !it->rect.Contains(design)) continue;
+        if (!it->clip.Empty() && !it->clip.Contains(design)) continue;
         return &*it;
+    }
+    return nullptr;
+}
+
+const Renderer::Placed* Renderer::ListUnder(UIVec2 design) const {
+    const UIFormLogic* top = nullptr;
+    for (const Placed& p : m_scene) {
+        if (p.widget == nullptr && p.key == kNoKey) top = p.form;
+    }
+    const bool topIsPopup = TopIsPopup();
+    for (auto it = m_scene.rbegin(); it != m_scene.rend(); ++it) {
+        if (it->widget == nullptr || it->widget->Kind() != WidgetKind::List) continue;
+        if (topIsPopup && it->form != top) continue;
+        if (it->widget->Shown() && it->rect.Contains(design)) return &*it;
     }
     return nullptr;
 }
@@ -501,8 +1298,29 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
     BuildScene();
     const UIVec2 design = fit.ToDesign({x, y});
     PopNumberComponent::SetPointerPosition(design);
+    if (!TopIsPopup() && !m_drawerTabs.empty() && kDrawerTabs.Contains(design)) {
+        const float tabW = (kDrawerTabs.w - kGap * static_cast<float>(m_drawerTabs.size() - 1)) /
+                           static_cast<float>(m_drawerTabs.size());
+        const auto i = static_cast<std::size_t>(std::clamp((design.x - kDrawerTabs.x) / (tabW + kGap), 0.0f,
+                                                           static_cast<float>(m_drawerTabs.size() - 1)));
+        m_drawerOpen = m_drawerOpen == m_drawerTabs[i] ? std::string() : m_drawerTabs[i];
+        return true;
+    }
     const Placed* hit = HitTest(design);
-    if (hit == nullptr) return false;
+    if (hit == nullptr || (hit->widget->Kind() == WidgetKind::Button && !hit->list.empty())) {
+        // On a list: a drag scrolls it, and a tap on an entry's button presses it on release.
+        if (const Placed* list = ListUnder(design)) {
+            m_scrollList = list->list;
+            m_scrollStartY = design.y;
+            m_scrollStartOffset = m_scroll[list->list].offset;
+            m_scrollMoved = false;
+            if (hit != nullptr) {
+                m_pending = PendingPress{hit->form->SerialId(), hit->panel, hit->widget->Name(), hit->key};
+            }
+            return true;
+        }
+        if (hit == nullptr) return false;
+    }
     Widget& w = *hit->widget;
     switch (w.Kind()) {
         case WidgetKind::Button: return static_cast<Button&>(w).Click();
@@ -520,9 +1338,21 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
 }
 
 void Renderer::PointerMove(const CanvasAdaptive& fit, float x, float y) {
+    const UIVec2 design = fit.ToDesign({x, y});
+    if (!m_scrollList.empty()) {
+        const float dy = design.y - m_scrollStartY;
+        if (std::abs(dy) > kTapSlop) {
+            m_scrollMoved = true;
+            m_pending.reset();
+        }
+        if (m_scrollMoved) {
+            Scroll& scroll = m_scroll[m_scrollList];
+            scroll.offset = std::clamp(m_scrollStartOffset - dy, 0.0f, scroll.max);
+        }
+        return;
+    }
     if (m_dragForm < 0) return;
     BuildScene();
-    const UIVec2 design = fit.ToDesign({x, y});
     for (const Placed& p : m_scene) {
         if (p.widget == nullptr || p.form->SerialId() != m_dragForm || p.widget->Name() != m_dragName) continue;
         if (p.widget->Kind() != WidgetKind::Slider) break;
@@ -535,8 +1365,33 @@ void Renderer::PointerMove(const CanvasAdaptive& fit, float x, float y) {
 }
 
 void Renderer::PointerUp() {
+    if (m_pending) {
+        // The entry's button, found again: the list may have changed since the press.
+        const PendingPress press = *m_pending;
+        m_pending.reset();
+        BuildScene();
+        for (const Placed& p : m_scene) {
+            if (p.widget == nullptr || p.form->SerialId() != press.form || p.panel != press.panel ||
+                p.key != press.key || p.widget->Name() != press.widget || p.widget->Kind() != WidgetKind::Button) {
+                continue;
+            }
+            static_cast<Button*>(p.widget)->Click();
+            break;
+        }
+    }
+    m_scrollList.clear();
+    m_scrollMoved = false;
     m_dragForm = -1;
     m_dragName.clear();
+}
+
+bool Renderer::Wheel(const CanvasAdaptive& fit, float x, float y, float notches) {
+    BuildScene();
+    const Placed* list = ListUnder(fit.ToDesign({x, y}));
+    if (list == nullptr) return false;
+    Scroll& scroll = m_scroll[list->list];
+    scroll.offset = std::clamp(scroll.offset - notches * kWheelStep, 0.0f, scroll.max);
+    return true;
 }
 
 bool Renderer::PressAttack() {
@@ -551,12 +1406,121 @@ bool Renderer::PressClose() {
     const auto forms = UIFormManager::Instance().OpenForms();
     if (forms.empty()) return false;
     UIFormLogic* top = forms.back();
-    // The main screen and the layer selector stay whatever their widgets are called.
-    if (FullScreen(*top)) return false;
-    for (const auto name : kCloseButtons) {
-        if (Button* button = top->Widgets().Find<Button>(name)) return button->Click();
+    // The main screen and the layer selector stay whatever their widgets are called; the drawer
+    // folds away.
+    if (FullScreen(*top)) {
+        const bool folded = !m_drawerOpen.empty();
+        m_drawerOpen.clear();
+        return folded;
+    }
+    for (Widget* w : top->Widgets().All()) {
+        if (IsCloseButton(*w)) return static_cast<Button*>(w)->Click();
     }
     return false;
+}
+
+// --- inspection (the play script) -------------------------------------------------------------
+
+std::optional<Renderer::Rect> Renderer::Find(const std::string& form, const std::string& widget, int key) const {
+    const std::size_t slash = form.find('/');
+    const std::string formName = form.substr(0, slash);
+    const std::string panel = slash == std::string::npos ? std::string() : form.substr(slash + 1);
+    if (widget.rfind("tab:", 0) == 0 && formName == "GameUIForm") {
+        const std::string tab = widget.substr(4);
+        const float tabW = m_drawerTabs.empty() ? 0.0f
+                                                : (kDrawerTabs.w - kGap * static_cast<float>(m_drawerTabs.size() - 1)) /
+                                                      static_cast<float>(m_drawerTabs.size());
+        for (std::size_t i = 0; i < m_drawerTabs.size(); ++i) {
+            if (m_drawerTabs[i] == tab) {
+                return Rect{kDrawerTabs.x + static_cast<float>(i) * (tabW + kGap), kDrawerTabs.y, tabW, kDrawerTabs.h};
+            }
+        }
+        return std::nullopt;
+    }
+    for (auto it = m_scene.rbegin(); it != m_scene.rend(); ++it) {
+        const Placed& p = *it;
+        if (p.widget == nullptr || p.form->ClassName() != formName || p.panel != panel || p.key != key ||
+            p.widget->Name() != widget) {
+            continue;
+        }
+        if (!p.widget->Shown()) return std::nullopt;
+        const Rect r = p.clip.Empty() ? p.rect : Intersect(p.rect, p.clip);
+        if (r.Empty()) return std::nullopt;
+        return r;
+    }
+    return std::nullopt;
+}
+
+std::string Renderer::CheckLayout() const {
+    struct Item {
+        const Placed* p;
+        std::string name;
+    };
+    std::map<const UIFormLogic*, std::vector<Item>> byForm;
+    const Rect design{0, 0, kDesignWidth, kDesignHeight};
+    for (const Placed& p : m_scene) {
+        if (p.widget == nullptr || p.key != kNoKey || !p.widget->Shown()) continue;
+        const Widget& w = *p.widget;
+        if (ScreenPlaced(w) || Bare(w)) continue;  // moving or floating by the screen's own hand; tap areas
+        if (w.Kind() == WidgetKind::Image || w.Kind() == WidgetKind::List) continue;
+        if (w.Kind() == WidgetKind::Text && static_cast<const Text&>(w).GetText().empty()) continue;
+        const std::string name = p.form->ClassName() + (p.panel.empty() ? "" : "/" + p.panel) + " " + w.Name();
+        const Rect inside = Intersect(p.rect, design);
+        if (inside.w + 1.0f < p.rect.w || inside.h + 1.0f < p.rect.h) return name + " lies outside the screen";
+        if (w.Kind() == WidgetKind::Text) {
+            const auto& t = static_cast<const Text&>(w);
+            const int size = p.fontSize > 0 && t.FontSize() == kDefaultFontSize ? p.fontSize : t.FontSize();
+            if (TextHeight(t, p.rect.w, size) > p.rect.h + 2.0f) return name + " does not fit its box";
+        }
+        byForm[p.form].push_back({&p, name});
+    }
+    // Inside each list card drawn: its labels and buttons stay within the card, clear of each other,
+    // and its texts fit their boxes (the backdrop and the card's tap area cover the card on purpose).
+    std::map<std::pair<std::string, int>, const Placed*> cards;
+    std::map<std::pair<std::string, int>, std::vector<const Placed*>> parts;
+    for (const Placed& p : m_scene) {
+        if (p.key == kNoKey || p.list.empty()) continue;
+        if (p.widget == nullptr) {
+            cards[{p.list, p.key}] = &p;
+            continue;
+        }
+        const Widget& w = *p.widget;
+        if (!w.Shown() || Bare(w) || (w.Kind() == WidgetKind::Image && static_cast<const Image&>(w).Sprite().empty())) {
+            continue;
+        }
+        if (w.Kind() == WidgetKind::Text && static_cast<const Text&>(w).GetText().empty()) continue;
+        parts[{p.list, p.key}].push_back(&p);
+    }
+    for (const auto& [id, list] : parts) {
+        const auto card = cards.find(id);
+        if (card == cards.end()) continue;
+        const auto name = [&](const Placed* p) {
+            return p->form->ClassName() + (p->panel.empty() ? "" : "/" + p->panel) + " " + p->widget->Name() + " " +
+                   std::to_string(p->key);
+        };
+        const Rect c = card->second->rect;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Placed* p = list[i];
+            const Rect inside = Intersect(p->rect, c);
+            if (inside.w + 1.0f < p->rect.w || inside.h + 1.0f < p->rect.h) return name(p) + " sticks out of its card";
+            if (p->widget->Kind() == WidgetKind::Text) {
+                const auto& t = static_cast<const Text&>(*p->widget);
+                const int size = p->fontSize > 0 && t.FontSize() == kDefaultFontSize ? p->fontSize : t.FontSize();
+                if (TextHeight(t, p->rect.w, size) > p->rect.h + 2.0f) return name(p) + " does not fit its box";
+            }
+            for (std::size_t j = i + 1; j < list.size(); ++j) {
+                if (Overlap(p->rect, list[j]->rect)) return name(p) + " overlaps " + name(list[j]);
+            }
+        }
+    }
+    for (const auto& [form, items] : byForm) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                if (Overlap(items[i].p->rect, items[j].p->rect)) return items[i].name + " overlaps " + items[j].name;
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace idletree

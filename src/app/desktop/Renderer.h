@@ -3,9 +3,16 @@
 // the pointer and keys into the widgets' own inputs (Click, Slide, Switch). Positions are design
 // units (1080 x 1920, y down, a widget's position is its top-left corner) mapped to the window by
 // the canvas fit. A widget the screen gave no size gets the renderer's layout: a place by name for
-// the main screen, otherwise the next free cell of its form.
+// the main screen and the layer selector, otherwise a flow of its form's panel (title, texts, rows
+// of buttons, lists filling what is left).
+//
+// Lists are grids of cards in a clipped region that scrolls with the wheel and by dragging; a
+// button inside a list acts on release, so a drag that scrolls presses nothing. The main screen's
+// hosted list panels sit in a drawer behind tabs at the bottom, clear of the monster.
+#include <climits>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +43,13 @@ public:
     void Draw(const CanvasAdaptive& fit, int width, int height);
 
     // The pointer in window pixels. A press hits the topmost shown, interactable widget under it;
-    // a slider follows the pointer while it is held. Return whether a widget took the input.
+    // a slider follows the pointer while it is held, a list scrolls with it. Return whether a
+    // widget took the input.
     bool PointerDown(const CanvasAdaptive& fit, float x, float y);
     void PointerMove(const CanvasAdaptive& fit, float x, float y);
     void PointerUp();
+    // Wheel notches over the pointer (positive: towards the top of the list).
+    bool Wheel(const CanvasAdaptive& fit, float x, float y, float notches);
 
     // Space: the main screen's attack. Escape: the top form's own close button.
     bool PressAttack();
@@ -57,28 +67,65 @@ public:
     struct Rect {
         float x = 0, y = 0, w = 0, h = 0;
         bool Contains(UIVec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+        bool Empty() const { return w <= 0 || h <= 0; }
     };
+
+    // Where the last layout put a widget, in design units, clipped to its list's visible region:
+    // `form` is a form's class name or "FORM/PANEL"; `key` picks a list entry. Nothing when the
+    // widget is not shown or scrolled out of sight.
+    std::optional<Rect> Find(const std::string& form, const std::string& widget, int key = kNoKey) const;
+    // Checks the last layout: shown controls and texts of one form do not overlap and lie inside the
+    // design; within each list card drawn, the entry's texts and buttons stay inside the card and
+    // clear of each other; texts fit their boxes. Empty when all is well.
+    std::string CheckLayout() const;
+
+    static constexpr int kNoKey = INT_MIN;
 
 private:
     struct Placed {
-        Widget* widget;
-        Rect rect;  // design units
-        const UIFormLogic* form;
-        bool popup;
+        Widget* widget = nullptr;  // null: the form's own record (a popup's backdrop and panel)
+        Rect rect;                 // design units
+        const UIFormLogic* form = nullptr;
+        bool popup = false;
+        std::string panel;  // the hosted panel's name, empty for the form's own widgets
+        int key = kNoKey;   // the list entry's key
+        Rect clip;          // the list's visible region; empty outside lists
+        std::string list;   // the scroll state of the list holding it
+        int fontSize = 0;   // a text's size where the layout chose it
+        std::optional<TextAlignment> align;  // a text's alignment where the layout chose it
+        const ListItem* item = nullptr;      // the list entry a part belongs to
+    };
+    struct Scroll {
+        float offset = 0;
+        float max = 0;
     };
 
     void BuildScene();
-    void PlaceSet(const UIFormLogic& form, const WidgetSet& set, Rect area, bool popup, bool mainScreen);
-    void PlaceList(const UIFormLogic& form, ListContainer& list, Rect rect, bool popup);
+    void PlaceMain(const UIFormLogic& form);
+    void PlaceSelect(const UIFormLogic& form);
+    void PlacePopup(const UIFormLogic& form);
+    void PlaceLayerPanel(const UIFormLogic& form);
+    // A popup's close button and title along its top; returns the height they take.
+    float PlaceHeader(const UIFormLogic& form, Rect panel);
+    void PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
+                   bool popup, bool growList);
+    void PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect, bool popup);
+    void Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, const std::string& panel);
+    float TextHeight(const Text& text, float width, int fontSize) const;
     float AutoHeight(const Widget& w, float width) const;
+    std::string ScrollKey(const UIFormLogic& form, const std::string& panel, const std::string& list) const;
 
     void DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p);
     void DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& text, Rect rect, const UIFormLogic* form,
                   const std::string& name, float alphaScale = 1.0f);
     void DrawImage(ImDrawList* dl, const CanvasAdaptive& fit, const Image& image, Rect rect, const UIFormLogic* form);
+    void DrawDrawer(ImDrawList* dl, const CanvasAdaptive& fit);
+    void DrawBackdrop(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p, Rgba tint);
     unsigned int Texture(const std::string& sprite, bool boss);
 
     const Placed* HitTest(UIVec2 design) const;
+    const Placed* ListUnder(UIVec2 design) const;
+    bool TopIsPopup() const;
 
     ImFont* m_font = nullptr;
     float m_fontPixels = 40.0f;
@@ -90,6 +137,26 @@ private:
     // The slider being dragged, found again by form and name each time (its form may close).
     int m_dragForm = -1;
     std::string m_dragName;
+
+    // Scroll offsets by form, panel and list.
+    std::map<std::string, Scroll> m_scroll;
+    // A drag on a list: it scrolls; a list button pressed at its start acts on release unless the
+    // drag went further than a tap.
+    std::string m_scrollList;
+    float m_scrollStartY = 0;
+    float m_scrollStartOffset = 0;
+    bool m_scrollMoved = false;
+    struct PendingPress {
+        int form = -1;
+        std::string panel;
+        std::string widget;
+        int key = kNoKey;
+    };
+    std::optional<PendingPress> m_pending;
+
+    // The main screen's drawer: its tabs (hosted list panels) and the one open, empty when closed.
+    std::vector<std::string> m_drawerTabs;
+    std::string m_drawerOpen;
 };
 
 }  // namespace idletree

@@ -31,6 +31,8 @@ std::optional<Rgba> ColorValue(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
+    // A doubled '#' ("##f2eadd") occurs in the game's own texts: read it as the colour it means.
+    if (value.size() > 1 && value[0] == '#' && value[1] == '#') value.remove_prefix(1);
     if (!value.empty() && value.front() == '#') return Rgba::FromHex(value);
     std::string lower(value);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });

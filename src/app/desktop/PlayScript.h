@@ -1,0 +1,49 @@
+#pragma once
+// Scripted input for the window (`idletree play script FILE`): a test or a screenshot session
+// drives the real window with the same events a player makes. One step a line; "#" starts a
+// comment. Points are window points, FORM is a form's class name or FORM/PANEL for a hosted
+// panel, KEY picks a list entry.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace idletree {
+
+struct PlayStep {
+    enum class Kind {
+        Frames,      // frames N
+        Key,         // key space|escape
+        Click,       // click X Y
+        Drag,        // drag X1 Y1 X2 Y2
+        Wheel,       // wheel X Y NOTCHES
+        Tap,         // tap FORM WIDGET [KEY]
+        Touch,       // touch FORM WIDGET [KEY]: the same with a finger
+        Slide,       // slide FORM WIDGET T
+        Resize,      // resize W H
+        Screenshot,  // screenshot FILE
+        Mark,        // mark FORM WIDGET [KEY]
+        ExpectOpen,     // expect open FORM
+        ExpectClosed,   // expect closed FORM
+        ExpectChanged,  // expect changed FORM WIDGET [KEY]
+        ExpectSetting,  // expect setting KEY VALUE
+        ExpectFit,      // expect fit
+        ExpectLayout,   // expect layout
+        ExpectShown,    // expect shown FORM WIDGET [KEY]
+    };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    std::vector<float> numbers;
+    std::string form;
+    std::string widget;
+    std::optional<int> key;
+    std::string text;  // a key's name, a file, a setting's key
+    std::string value; // the expected setting value
+};
+
+// The whole script, or the first bad line's error ("line N: ...").
+std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, std::string& error);
+
+// The script language, for `play` help.
+const char* PlayScriptHelp();
+
+}  // namespace idletree

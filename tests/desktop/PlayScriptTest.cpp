@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The script reader lives with the window code, which the tests do not link; it needs no window.
+#include "app/desktop/PlayScript.cpp"
+
+using namespace idletree;
+
+TEST(PlayScript, ReadsEveryStepWithItsArguments) {
+    std::string error;
+    const auto steps = ParsePlayScript(
+        "# a comment\n"
+        "frames 3\n"
+        "key escape   # trailing comment\n"
+        "\n"
+        "tap NodeLayerUIForm btn_ClickB 7\n"
+        "slide SettingUIForm sld_musicVolume 0.25\n"
+        "drag 1 2 3.5 4\n"
+        "expect setting Setting.SoundMuted true\n"
+        "expect layout\n"
+        "touch NodeUIForm btn_OpenNodeLayerZF\n",
+        error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 8u);
+    EXPECT_EQ((*steps)[0].kind, PlayStep::Kind::Frames);
+    EXPECT_EQ((*steps)[0].numbers.at(0), 3.0f);
+    EXPECT_EQ((*steps)[1].text, "escape");
+    EXPECT_EQ((*steps)[1].line, 3);
+    EXPECT_EQ((*steps)[2].form, "NodeLayerUIForm");
+    EXPECT_EQ((*steps)[2].key, 7);
+    EXPECT_EQ((*steps)[3].numbers.at(0), 0.25f);
+    EXPECT_EQ((*steps)[4].numbers.size(), 4u);
+    EXPECT_EQ((*steps)[5].value, "true");
+    EXPECT_EQ((*steps)[6].kind, PlayStep::Kind::ExpectLayout);
+    EXPECT_EQ((*steps)[7].kind, PlayStep::Kind::Touch);
+    EXPECT_EQ((*steps)[7].widget, "btn_OpenNodeLayerZF");
+    EXPECT_FALSE((*steps)[7].key);
+}
+
+TEST(PlayScript, BadLinesAreRejectedWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frames 0", "line 1: frames takes"},
+        {"frames two", "line 1: frames takes"},
+        {"key enter", "line 1: key takes"},
+        {"frames 1\nclick 10", "line 2: click takes"},
+        {"tap GameUIForm", "line 1: tap takes"},
+        {"touch GameUIForm", "line 1: touch takes"},
+        {"tap GameUIForm btn_X key", "line 1: tap takes"},
+        {"slide SettingUIForm sld_musicVolume 1.5", "line 1: slide takes"},
+        {"resize 10 10", "line 1: resize takes"},
+        {"expect", "line 1: expect takes"},
+        {"expect nothing", "line 1: unknown expectation 'nothing'"},
+        {"jump 3", "line 1: unknown step 'jump'"},
+        {"click nan 3", "line 1: click takes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParsePlayScript(c.script, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " -> " << error;
+    }
+}
