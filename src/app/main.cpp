@@ -1,17 +1,22 @@
 // idletree: subcommand dispatch.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/console/Console.h"
 #include "app/desktop/Desktop.h"
 #include "app/savetool/SaveTool.h"
 #include "core/RandomHelper.h"
+#include "persistence/GamePath.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
 
 using namespace idletree;
 
@@ -42,6 +47,26 @@ int main(int argc, char** argv) {
         Clock::UseFake(*start);
     }
     if (line.seed) RandomHelper::SetSeed(*line.seed);
+    if (!line.help && (line.command == "console" || line.command == "play")) {
+        // The game keeps its log and its saves in the data directory: without one it would run
+        // with nowhere to write and lose the progress, so it does not start.
+        const std::filesystem::path dir =
+            line.dataDir ? std::filesystem::path(*line.dataDir) : FileSystem::DefaultDataDirectory();
+        if (const FsStatus made = FileSystem::CreateDirectories(dir); !made) {
+            fmt::print(stderr, "idletree: the data directory '{}' cannot be used: {}\n", dir.string(), made.error);
+            return 1;
+        }
+        // The game's own directories inside it, which the start-up would only log about.
+        Log::SetStderr(false);
+        const GamePath layout(dir);  // creating it makes them
+        const bool ready = layout.InitErrors().empty();
+        Log::SetStderr(true);
+        if (!ready) {
+            fmt::print(stderr, "idletree: the data directory '{}' cannot be used: {}\n", dir.string(),
+                       fmt::join(layout.InitErrors(), "; "));
+            return 1;
+        }
+    }
     if (line.command == "console") return RunConsole(line);
     if (line.command == "save") return RunSaveTool(line);
     if (line.command == "play") return RunDesktop(line);

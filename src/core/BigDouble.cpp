@@ -11,6 +11,9 @@ namespace idletree {
 namespace {
 
 constexpr std::size_t kTextBuffer = 64;
+// The exponents whose save text is the value's double, written as a double is.
+constexpr std::int64_t kSavedAsDoubleMin = -6;
+constexpr std::int64_t kSavedAsDoubleMax = 20;
 
 std::size_t Put(char* out, std::string_view s) {
     std::memcpy(out, s.data(), s.size());
@@ -69,7 +72,7 @@ std::size_t WriteSave(char* out, const BigDouble& x) {
     if (const std::size_t n = WriteSpecial(out, x)) return n;
     if (x.Mantissa() == 0) return Put(out, "0");
     const std::int64_t e = x.Exponent();
-    if (e >= -6 && e <= 20) return detail::WriteFormatG(out, x.ToDouble());
+    if (e >= kSavedAsDoubleMin && e <= kSavedAsDoubleMax) return detail::WriteFormatG(out, x.ToDouble());
     std::size_t n = detail::WriteFormatG(out, x.Mantissa());
     out[n++] = 'E';
     return static_cast<std::size_t>(std::to_chars(out + n, out + kTextBuffer, e).ptr - out);
@@ -154,6 +157,13 @@ ReadFault Read(std::string_view text, BigDouble& out) {
         if (!ReadDouble(text.substr(0, e), m)) return ReadFault::Mantissa;
         if (!ReadInt64(text.substr(e + 1), exp)) return ReadFault::Exponent;
         out = BigDouble::FromMantissaExponent(m, exp);
+        // The save text writes amounts of this size as a double's shortest digits
+        // ("5.555555555555556E+19"): read them back as that double, or the amount would move a
+        // little with every save.
+        double whole;
+        if (out.IsFinite() && out.Exponent() >= kSavedAsDoubleMin && out.Exponent() <= kSavedAsDoubleMax &&
+            ReadDouble(text, whole))
+            out = BigDouble(whole);
         return ReadFault::None;
     }
     if (text == "NaN") {

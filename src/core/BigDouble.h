@@ -147,7 +147,7 @@ public:
             return FromDouble(a.Proxy() + b.Proxy());
         if (b.m_mantissa == 0) return a;
         if (a.m_mantissa == 0) return b;
-        if (IsSmall(a) & IsSmall(b)) return FromSmallResult(SmallValue(a) + SmallValue(b));
+        if (IsSmall(a) && IsSmall(b)) return FromSmallResult(SmallValue(a) + SmallValue(b));
         if (a.m_exponent < b.m_exponent) {
             const BigDouble t = a;
             a = b;

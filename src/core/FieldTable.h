@@ -278,7 +278,7 @@ public:
         Row row;
         row.name = std::move(name);
         row.get = [get](Owner& o, ValueForm form) { return FieldText(std::invoke(get, o), form); };
-        row.set = [get, set](Owner& o, std::string_view text) {
+        row.set = [set](Owner& o, std::string_view text) {
             using T = detail::Plain<std::invoke_result_t<Get, Owner&>>;
             std::invoke(set, o, ParseFieldValue<T>(text));
         };

@@ -83,6 +83,12 @@ void DataManagerBase::UpdataData(bool) {
     FileManager& files = FileManager::Instance();
     const std::string path = DataManagerHelper::FilePath(DataKey(), AutoSyn);
 
+    // A process killed in the middle of a save leaves its unfinished temporary files behind;
+    // the files themselves are whole, so the leftovers only take space.
+    const int stale = FileSystem::RemoveStaleTemporaries(path) +
+                      FileSystem::RemoveStaleTemporaries(FileManager::BackupPath(path));
+    if (stale > 0) Log::Info("[{}] removed {} temporary files of an interrupted save", DataKey(), stale);
+
     // A key of the wrong length says nothing about the files: leave them as they are for the
     // player to fix the setting, and never write over them meanwhile.
     if (DesTool::CurrentKey().size() != 8) {

@@ -339,6 +339,10 @@ Json ParseText(std::string_view text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw RecordJsonError(fmt::format("the text is not JSON: {}", e.what()));
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("5E693") is refused as out of range, not as a
+        // syntax error.
+        throw RecordJsonError(fmt::format("the text cannot be read as JSON: {}", e.what()));
     }
 }
 

@@ -76,8 +76,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
 
     for (std::size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argv.size()) return false;
+        auto value = [&](std::string& out, bool anyText = false) -> bool {
+            // A flag right after a flag is the next flag, not this one's value (a key may be any text).
+            if (i + 1 >= argv.size() || (!anyText && argv[i + 1].starts_with("--"))) return false;
             out = argv[++i];
             return true;
         };
@@ -107,7 +108,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
             line.screenshot = v;
         } else if (a == "--key") {
             std::string v;
-            if (!value(v) || v.empty()) return fail("--key needs the save key");
+            if (!value(v, true) || v.empty()) return fail("--key needs the save key");
             line.key = v;
         } else if (a == "--seed") {
             std::string v;

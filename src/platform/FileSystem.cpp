@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -125,22 +127,58 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Makes "<name>.bak" the file about to be replaced. A hard link costs nothing and never reads
-// the old content; a copy serves where the file system has no links.
-FsStatus MakeBackup(const fs::path& path) {
+// A fresh temporary name beside the file: ".<name>.tmp-<pid>-<n>". The pid lets a later start
+// tell the leftovers of a killed process from the files of one still running.
+fs::path TempName(const fs::path& dir, const std::string& name) {
+    static unsigned counter = 0;
+    return dir / fmt::format(".{}.tmp-{}-{}", name, static_cast<long>(::getpid()), counter++);
+}
+
+bool WriteAndSync(const fs::path& temp, std::string_view data, int& err);
+
+// Puts the content of the file about to be replaced under a temporary name beside its backup.
+// The backup itself is only replaced once the new file is in place, so that a failed or
+// interrupted save never leaves the file without a good backup. A hard link costs nothing and
+// never reads the old content; a copy serves where the file system has no links.
+FsResult<fs::path> StageBackup(const fs::path& path) {
+    using R = FsResult<fs::path>;
     const fs::path bak = FileSystem::BackupPath(path);
-    if (::unlink(bak.c_str()) != 0 && errno != ENOENT) {
-        return FsStatus::Fail(Failure("replace the backup", bak, Reason(errno)));
+    const fs::path dir = bak.has_parent_path() ? bak.parent_path() : fs::path(".");
+    const std::string name = bak.filename().string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path staged = TempName(dir, name);
+        if (::link(path.c_str(), staged.c_str()) == 0) return R::Of(std::move(staged));
+        const int err = errno;
+        if (err == EEXIST) continue;
+        if (err != EPERM && err != EXDEV && err != EMLINK && err != ENOTSUP && err != EOPNOTSUPP &&
+            err != ENOSYS) {
+            return R::Fail(Failure("keep a backup of", path, Reason(err)));
+        }
+        auto old = ReadAll(path);
+        if (!old) return R::Fail(Failure("keep a backup of", path, old.error));
+        int werr = 0;
+        if (!WriteAndSync(staged, *old.value, werr)) {
+            ::unlink(staged.c_str());
+            return R::Fail(Failure("keep a backup of", path, Reason(werr)));
+        }
+        return R::Of(std::move(staged));
     }
-    if (::link(path.c_str(), bak.c_str()) == 0) return FsStatus::Ok();
-    const int err = errno;
-    if (err != EPERM && err != EXDEV && err != EMLINK && err != ENOTSUP && err != EOPNOTSUPP &&
-        err != ENOSYS) {
-        return FsStatus::Fail(Failure("keep a backup of", path, Reason(err)));
+    return R::Fail(Failure("keep a backup of", path, "every temporary name is taken"));
+}
+
+// Creates temp (which must not exist), writes data into it and syncs it.
+bool WriteAndSync(const fs::path& temp, std::string_view data, int& err) {
+    Fd fd(OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        err = errno;
+        return false;
     }
-    auto old = ReadAll(path);
-    if (!old) return FsStatus::Fail(Failure("keep a backup of", path, old.error));
-    return FileSystem::WriteAtomic(bak, *old.value);
+    if (!WriteAllTo(fd.get(), data, err)) return false;
+    if (::fsync(fd.get()) != 0 || fd.Close() != 0) {
+        err = errno;
+        return false;
+    }
+    return true;
 }
 
 FsStatus SyncDirectory(const fs::path& dir) {
@@ -190,28 +228,31 @@ FsStatus FileSystem::WriteAtomic(const fs::path& path, std::string_view data, Wr
     if (Injected(Op::CreateTemp, path)) {
         return FsStatus::Fail(Failure("create a temporary file for", path, InjectedReason(Op::CreateTemp)));
     }
-    static unsigned counter = 0;
     fs::path temp;
     int fdValue = -1;
     for (int attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
-        temp = dir / fmt::format(".{}.tmp-{}-{}", name, static_cast<long>(::getpid()), counter++);
+        temp = TempName(dir, name);
         fdValue = OpenRetrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fdValue < 0 && errno != EEXIST) break;
     }
     if (fdValue < 0) return FsStatus::Fail(Failure("create a temporary file for", path, Reason(errno)));
 
     Fd fd(fdValue);
-    // Until the rename has happened the temporary file is ours to delete.
+    // Until its rename has happened a temporary file is ours to delete.
     struct TempFile {
-        const fs::path& path;
+        fs::path path;
         bool keep = false;
         ~TempFile() {
-            if (!keep) ::unlink(path.c_str());
+            if (!keep && !path.empty()) ::unlink(path.c_str());
         }
-    } tempFile{temp};
+    } tempFile{temp}, stagedBackup{};
 
     int err = 0;
-    if (Injected(Op::Write, path)) return FsStatus::Fail(Failure("write", path, InjectedReason(Op::Write)));
+    if (Injected(Op::Write, path)) {
+        // A disk that fills up part way: some bytes land in the temporary file, then the write fails.
+        (void)WriteAllTo(fd.get(), data.substr(0, data.size() / 2), err);
+        return FsStatus::Fail(Failure("write", path, InjectedReason(Op::Write)));
+    }
     if (!WriteAllTo(fd.get(), data, err)) return FsStatus::Fail(Failure("write", path, Reason(err)));
 
     if (Injected(Op::Fsync, path)) return FsStatus::Fail(Failure("sync", path, InjectedReason(Op::Fsync)));
@@ -222,12 +263,25 @@ FsStatus FileSystem::WriteAtomic(const fs::path& path, std::string_view data, Wr
         if (Injected(Op::Backup, path)) {
             return FsStatus::Fail(Failure("keep a backup of", path, InjectedReason(Op::Backup)));
         }
-        if (auto backup = MakeBackup(path); !backup) return backup;
+        auto staged = StageBackup(path);
+        if (!staged) return FsStatus::Fail(std::move(staged.error));
+        stagedBackup.path = std::move(*staged.value);
     }
 
     if (Injected(Op::Rename, path)) return FsStatus::Fail(Failure("replace", path, InjectedReason(Op::Rename)));
     if (::rename(temp.c_str(), path.c_str()) != 0) return FsStatus::Fail(Failure("replace", path, Reason(errno)));
     tempFile.keep = true;
+
+    if (!stagedBackup.path.empty()) {
+        const fs::path bak = BackupPath(path);
+        if (::rename(stagedBackup.path.c_str(), bak.c_str()) != 0) {
+            return FsStatus::Fail(Failure("keep a backup of", path,
+                                          Reason(errno) + "; the new content is in place, the older backup stays"));
+        }
+        // rename(2) does nothing when both names are links to one file; the staged name then
+        // still exists and is dropped by the guard.
+        if (!FileSystem::Exists(stagedBackup.path)) stagedBackup.keep = true;
+    }
 
     if (Injected(Op::SyncDirectory, path)) {
         return FsStatus::Fail(Failure("sync the directory of", path,
@@ -237,6 +291,31 @@ FsStatus FileSystem::WriteAtomic(const fs::path& path, std::string_view data, Wr
         return FsStatus::Fail(Failure("sync the directory of", path, sync.error + "; the new content is in place"));
     }
     return FsStatus::Ok();
+}
+
+int FileSystem::RemoveStaleTemporaries(const fs::path& path) {
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // ".<name>.tmp-<pid>-<n>": the file of a process that is still running is its own.
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        long pid = 0;
+        const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (parsed.ec != std::errc() || parsed.ptr == rest.data() || pid <= 0) continue;
+        if (pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        std::error_code type;
+        if (!entry.is_regular_file(type)) continue;
+        if (Injected(Op::Remove, entry.path())) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 FsStatus FileSystem::CreateDirectories(const fs::path& path) {

@@ -79,10 +79,18 @@ public:
 
     // Replaces the file as a whole: temporary file in the same directory, write, fsync, rename
     // over the old file, fsync the directory. The directory must exist. On any failure before
-    // the rename the old file is untouched and the temporary file is gone. A failure to sync the
-    // directory after the rename is reported too, although the new content is then in place.
+    // the rename the old file and its backup are untouched and the temporary files are gone. With
+    // keepBackup the backup is replaced only after the new file is in place, so a process killed
+    // at any moment leaves a complete file and, once there was one, a complete backup. A failure
+    // after the rename (keeping the backup, syncing the directory) is reported too, although the
+    // new content is then in place.
     static FsStatus WriteAtomic(const std::filesystem::path& path, std::string_view data,
                                 WriteOptions options = {});
+
+    // Deletes the temporary files that WriteAtomic left beside path (or its backup, when given
+    // the backup's path) in a process that was killed before its rename. Files of processes still
+    // running are left alone. Returns how many were deleted.
+    static int RemoveStaleTemporaries(const std::filesystem::path& path);
 
     // Creates the directory and its missing parents. A plain file in the way is an error.
     static FsStatus CreateDirectories(const std::filesystem::path& path);

@@ -30,7 +30,13 @@ void SelectUIForm::OnOpen(const std::any&) {
     txt_adShouyiDesc->SetText(Localization::Instance().GetString(ADShouyiDecriationKey, amount));
 }
 
-void SelectUIForm::OnUpdate(float, float) { RefreshGroups(); }
+void SelectUIForm::OnUpdate(float, float) {
+    RefreshGroups();
+    // The selector stays open all game: keep the offer's amount with the output. The tick's own
+    // figure is used so that showing it does not evaluate point generation once more a frame.
+    const BigDouble amount = GlobalCtr::I().ConstantPointGen * BigDouble(40000);
+    txt_adShouyiDesc->SetText(Localization::Instance().GetString(ADShouyiDecriationKey, amount));
+}
 
 bool SelectUIForm::GroupShown(int group) {
     if (group == 1) return true;

@@ -351,6 +351,9 @@ void TimeModule::CheckComplete(double t) {
 }
 
 void TimeModule::CheckSecond(double t) {
+    // A wall clock moved back restarts the count from there; otherwise the periodic calls would
+    // stand still until the clock caught up again.
+    if (t < lastTime) lastTime = t;
     if (t - lastTime < 1000) return;
     const float added = static_cast<float>((t - lastTime) / 1000);
     for (const auto& [id, data] : Snapshot(everySecondHandles)) {
@@ -363,6 +366,7 @@ void TimeModule::CheckSecond(double t) {
 }
 
 void TimeModule::CheckMillisecond(double t) {
+    if (t < lastMillisecond) lastMillisecond = t;
     if (!(t > lastMillisecond)) return;
     const float added = static_cast<float>(t - lastMillisecond);
     for (const auto& [id, data] : Snapshot(everyMillisecondHandles)) {
@@ -374,6 +378,7 @@ void TimeModule::CheckMillisecond(double t) {
 }
 
 void TimeModule::CheckMinute(double t) {
+    if (t < lastMinute) lastMinute = t;
     if (t - lastMinute < 60000 || everyMinuteHandles.empty()) return;
     const float added = static_cast<float>((t - lastMinute) / 60000);
     for (const auto& [id, data] : Snapshot(everyMinuteHandles)) {

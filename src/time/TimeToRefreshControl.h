@@ -69,7 +69,7 @@ private:
 
     float timer = 0;              // real seconds gathered towards the next check
     std::int64_t timeStamp = 0;   // the timestamp read at the last check
-    const DateTime baseDateTime;  // 0001-01-01 00:00:00
+    const DateTime baseDateTime{};  // 0001-01-01 00:00:00
     const TimeSpan dayDateTime = TimeSpan::FromTicks(TimeSpan::TicksPerDay);
 
     inline static std::vector<RefreshData> refreshDataList;

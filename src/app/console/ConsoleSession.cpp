@@ -142,6 +142,14 @@ void ConsoleSession::Start() {
     try {
         GameApp::Start(m_dataDirectory);
         opened = GameApp::RunUntilMainScreen(kMaxStartFrames, kFrameSeconds, &stuck);
+        // The main screen opens the layer selector as it opens: a script starts on the screen a
+        // player first sees, selector included.
+        const UIFormManager& forms = UIFormManager::Instance();
+        for (int i = 0; opened && i < 10 && forms.HasFormClass(UIFormId::SelectUI) &&
+                        forms.FindUIForm("SelectUIForm") == nullptr;
+             ++i) {
+            Engine::Frame(kFrameSeconds);
+        }
     } catch (const std::exception& e) {
         Log::StopCapture();
         throw ConsoleError(std::string("failed: ") + e.what());

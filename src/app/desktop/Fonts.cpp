@@ -60,12 +60,31 @@ std::optional<FontFile> FromFontconfig() {
     return found;
 }
 
+// Asks fontconfig (through FreeType) whether the file holds a TrueType or OpenType face: the glyph
+// atlas reads only those and aborts on anything else.
+bool IsFont(const std::string& path) {
+    if (FcInit() == FcFalse) return false;
+    int count = 0;
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> face(
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count), &FcPatternDestroy);
+    if (!face) return false;
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(face.get(), FC_FONTFORMAT, 0, &format) != FcResultMatch || format == nullptr) return false;
+    const std::string f = reinterpret_cast<const char*>(format);
+    return f == "TrueType" || f == "CFF";
+}
+
 }  // namespace
 
 std::optional<FontFile> FindChineseFont(std::string& error) {
     const std::string setting = SettingsStore::Instance().GetString(SettingKey::FontFile);
     if (!setting.empty()) {
-        if (Readable(setting)) return FontFile{setting, 0};
+        if (Readable(setting)) {
+            if (IsFont(setting)) return FontFile{setting, 0};
+            error = "the file \"" + setting + "\" named by the setting \"UI.FontFile\" is not a font; fix the " +
+                    "setting, or remove it and install the Debian package fonts-wqy-microhei";
+            return std::nullopt;
+        }
         error = "the font file \"" + setting + "\" named by the setting \"UI.FontFile\" cannot be read; fix the " +
                 "setting, or remove it and install the Debian package fonts-wqy-microhei";
         return std::nullopt;
