@@ -18,6 +18,8 @@
 #include "screens/NoGetUIForm.h"
 #include "screens/NodeLayerUIForm.h"
 #include "screens/NodeUIForm.h"
+#include "screens/OfflineUIForm.h"
+#include "screens/QianDaoUIForm.h"
 #include "screens/SelectUIForm.h"
 #include "screens/SettingUIForm.h"
 
@@ -44,6 +46,8 @@ void GameApp::Start(const std::filesystem::path& dataDirectory) {
     UIFormManager::Instance().RegisterForm<BKReUpgUIForm>(UIFormId::BKREUpgUI, "BKReUpgUIForm");
     UIFormManager::Instance().RegisterForm<ADUIForm>(UIFormId::ADUI, "ADUIForm");
     UIFormManager::Instance().RegisterForm<AdBoxUIForm>(UIFormId::AdBoxUI, "AdBoxUIForm");
+    UIFormManager::Instance().RegisterForm<OfflineUIForm>(UIFormId::OfflineUI, "OfflineUIForm");
+    UIFormManager::Instance().RegisterForm<QianDaoUIForm>(UIFormId::QianDaoUI, "QianDaoUIForm");
 
     ProcedureManager& procedures = ProcedureManager::Instance();
     procedures.Add<ProcedureLaunch>();

@@ -105,4 +105,11 @@ void PermanentCtr::SetLastQiandaoRefreshTime(std::int64_t v) {
     if (m_permanentMgr) m_permanentMgr->SetLastQiandaoRefreshTime(v);
 }
 
+void PermanentCtr::QiandaoGet(int dayIndex) {
+    if (dayIndex < 0 || static_cast<std::size_t>(dayIndex) >= rewardList.size()) return;
+    const QiandaoReward& reward = rewardList[static_cast<std::size_t>(dayIndex)];
+    if (reward.typeId != 0) return;
+    SetDiamond(Diamond() + BigDouble(static_cast<double>(reward.number)));
+}
+
 }  // namespace idletree

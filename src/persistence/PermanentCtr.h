@@ -42,6 +42,9 @@ public:
     std::int64_t LastQiandaoRefreshTime() const;
     void SetLastQiandaoRefreshTime(std::int64_t v);
     const std::array<QiandaoReward, 14>& QiandaoRewardList() const { return rewardList; }
+    // Pays ladder entry dayIndex (0-based): diamonds for a type-0 entry; an index outside the
+    // ladder or another type pays nothing.
+    void QiandaoGet(int dayIndex);
 
 private:
     std::array<QiandaoReward, 14> rewardList{};

@@ -25,6 +25,7 @@
 #include "screens/DuBoUIForm.h"
 #include "screens/GadUI.h"
 #include "screens/GetUIForm.h"
+#include "screens/GuYongComponent.h"
 #include "screens/PopNumberComponent.h"
 #include "time/TimeHelper.h"
 #include "time/TimeModule.h"
@@ -46,6 +47,8 @@ constexpr float kAdBoxInterval = 300.0f;
 constexpr float kAdBoxAfterCheck = -10.0f;
 constexpr double kAdBoxSeconds = 10.0;
 constexpr int kDiamondsPerAd = 100;
+// Less time away than this earns no offline gold.
+constexpr std::int64_t kOfflineMinMs = 120000;
 
 struct BoostInfo {
     const char* badge;
@@ -179,6 +182,7 @@ void GameUIForm::OnOpen(const std::any&) {
     AddPanel(GadUI::PanelName, std::make_unique<GadUI>());
     AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
     AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
+    AddPanel(GuYongComponent::PanelName, std::make_unique<GuYongComponent>());
 }
 
 void GameUIForm::OnClose(bool, const std::any&) {
@@ -528,7 +532,15 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
     }
 }
 
-void GameUIForm::CalOfflineGain() {}
+void GameUIForm::CalOfflineGain() {
+    // A clock that went back behind the leaving time gives a negative time away: nothing is due.
+    const std::int64_t away = TimeModule::GetNowTimeLong() - PermanentCtr::I().OfflineTime();
+    if (away < kOfflineMinMs) return;
+    const BigDouble gen = GlobalCtr::I().Player->PointGen();
+    if (!(gen > BigDouble::Zero)) return;
+    UIFormManager& forms = UIFormManager::Instance();
+    if (forms.HasFormClass(UIFormId::OfflineUI)) forms.OpenUIForm(UIFormId::OfflineUI, gen);
+}
 
 void GameUIForm::PopNumber() {
     Text& copy = Widgets().AddText("txt_popCopy" + std::to_string(m_popCopies++));

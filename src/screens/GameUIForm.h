@@ -31,7 +31,8 @@
 //   btn_AdDiamond      a rewarded video for diamonds; not interactable after 20 a day
 //   btn_AdBox          the drifting ad box; opens its offer (206)
 // Panels: PopNumber (the floating "+N" labels, see PopNumberComponent); GadUI, CWUIForm and
-// DuBoUIForm (the side lists of ZF skills, JX skills and JX milestones).
+// DuBoUIForm (the side lists of ZF skills, JX skills and JX milestones); GuYongComponent (the
+// hirelings).
 #include <any>
 #include <array>
 #include <cstdint>
@@ -100,7 +101,8 @@ public:
 
     // The app lost or regained focus.
     void OnApplicationFocus(bool hasFocus);
-    // The offline earnings check; it arrives with the offline screen and does nothing yet.
+    // The offline earnings check: after two minutes or more away with a positive output, the
+    // offline popup (204) offers the gold of that time.
     void CalOfflineGain();
 
     // Plain copies of the label template at the pointer: no text, no motion, no pool.

@@ -7,6 +7,8 @@
 #include "screens/GameUIForm.h"
 #include "screens/NodeLayerUIForm.h"
 #include "screens/NodeUIForm.h"
+#include "screens/OfflineUIForm.h"
+#include "screens/AdBoxUIForm.h"
 
 namespace idletree {
 
@@ -36,6 +38,10 @@ void AddNodeRows(FieldTable<NodeUIForm>& t) {
     t.Query("group", [](NodeUIForm& f) { return f.group; });
 }
 
+// What the reward popups offer.
+void AddOfflineRows(FieldTable<OfflineUIForm>& t) { t.Field("offlineGen", &OfflineUIForm::offlineGen); }
+void AddAdBoxRows(FieldTable<AdBoxUIForm>& t) { t.Field("reward", &AdBoxUIForm::reward); }
+
 template <class Form>
 FieldTable<UIFormLogic> FormTable(void (*fill)(FieldTable<Form>&)) {
     FieldTable<Form> t;
@@ -48,6 +54,8 @@ const std::map<std::string, FieldTable<UIFormLogic>, std::less<>>& FormTables() 
         {"GameUIForm", FormTable<GameUIForm>(&AddMainScreenRows<GameUIForm>)},
         {"NodeLayerUIForm", FormTable<NodeLayerUIForm>(&AddNodeLayerRows)},
         {"NodeUIForm", FormTable<NodeUIForm>(&AddNodeRows)},
+        {"OfflineUIForm", FormTable<OfflineUIForm>(&AddOfflineRows)},
+        {"AdBoxUIForm", FormTable<AdBoxUIForm>(&AddAdBoxRows)},
     };
     return tables;
 }

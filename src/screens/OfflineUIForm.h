@@ -1,0 +1,66 @@
+#pragma once
+// The offline earnings popup (form OfflineUI, 204), opened by the main screen's offline check with
+// the energy points per second as its user data (a BigDouble). It offers the gold that output
+// would have made while the player was away (at most 15 days), to take or, after a rewarded
+// video, to take twice.
+//
+// Widgets:
+//   txt_title         "离线收益"
+//   txt_timeLabel     "离线时长"
+//   txt_time          the time away ("1d01h01m01s")
+//   txt_goldLabel     "获得金币"
+//   txt_gold          the gold offered
+//   btn_CloseBefore   takes the gold and closes
+//   btn_DoubleMoney   a rewarded video, then twice the gold and the reward popup
+#include <any>
+#include <memory>
+
+#include "core/BigDouble.h"
+#include "platform/DateTime.h"
+#include "platform/UIForm.h"
+
+namespace idletree {
+
+class Button;
+class Text;
+
+class OfflineUIForm : public UIFormLogic {
+public:
+    // The most time away that is paid for.
+    static constexpr int MaxOfflineDays = 15;
+
+    OfflineUIForm();
+    ~OfflineUIForm() override;
+
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+
+    // Takes the offer and closes.
+    void CloseBefore();
+    // Asks for a rewarded video; its reward pays twice the offer.
+    void DoubleMoney();
+
+    // The gold offered.
+    BigDouble offlineGen;
+
+    // The span paid for: from the leaving time to now, at most MaxOfflineDays, never negative.
+    static void OfflineSpan(DateTime leftAt, DateTime now, DateTime& start, DateTime& end);
+
+private:
+    // The offer, shared with a pending video's reward so it is paid once only, however the
+    // form is closed meanwhile.
+    struct Offer {
+        BigDouble gold;
+        bool paid = false;
+    };
+    static void Pay(Offer& offer, const BigDouble& gold);
+
+    Text* txt_time = nullptr;
+    Text* txt_gold = nullptr;
+    Button* btn_CloseBefore = nullptr;
+    Button* btn_DoubleMoney = nullptr;
+    std::shared_ptr<Offer> m_offer;
+    std::shared_ptr<OfflineUIForm*> m_self;
+};
+
+}  // namespace idletree
