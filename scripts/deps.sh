@@ -7,7 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev libspdlog-dev nlohmann-json3-dev nettle-dev
-  libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libfontconfig-dev
+  libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libfontconfig-dev libcairo2-dev
   libgl1-mesa-dev libgl1-mesa-dri
   fonts-wqy-microhei
   xvfb xauth

@@ -110,6 +110,7 @@ void BM_SaveAll(benchmark::State& state) {
     for (auto _ : state) DataManagerPool::Instance().SaveData();
     state.counters["bytes"] = static_cast<double>(fs::file_size(dir.path / "LocalFile/dataFile/GlobalMgr.txt") +
                                                   fs::file_size(dir.path / "LocalFile/dataFile/PermanentMgr.txt"));
+    state.counters["budget_us"] = 1000;
     ResetProcessState();
 }
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMicrosecond);
@@ -125,6 +126,7 @@ void BM_LoadAll(benchmark::State& state) {
         benchmark::DoNotOptimize(DataManagerPool::Instance().GetModel<GlobalMgr>()->Number());
     }
     if (DataManagerPool::Instance().GetModel<GlobalMgr>()->WI_upgList().size() != 60) state.SkipWithError("not loaded");
+    state.counters["budget_us"] = 1000;
     ResetProcessState();
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "app/console/Console.h"
 #include "app/desktop/Desktop.h"
 #include "app/savetool/SaveTool.h"
+#include "app/sim/Sim.h"
 #include "core/RandomHelper.h"
 #include "persistence/GamePath.h"
 #include "platform/Clock.h"
@@ -22,6 +23,8 @@ using namespace idletree;
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
+    // The simulator parses its own flags.
+    if (!words.empty() && words[0] == "sim") return RunSim({words.begin() + 1, words.end()});
     const ParsedCommandLine parsed = ParseCommandLine(words);
     if (parsed.error) {
         fmt::print(stderr, "idletree: {}\n\n{}", parsed.error->message, UsageText());

@@ -22,19 +22,10 @@ struct Slot {
 std::array<Slot, kSlots> g_slots;
 std::uint32_t g_generation = 1;
 
-std::size_t Hash(const void* key, int variant) noexcept {
-    auto h = reinterpret_cast<std::uintptr_t>(key);
-    h ^= static_cast<std::uintptr_t>(static_cast<unsigned>(variant)) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h) & (kSlots - 1);
-}
-
 }  // namespace
 
-const BigDouble* EvalScope::Find(const void* key, int variant) noexcept {
-    for (std::size_t i = Hash(key, variant), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
+const BigDouble* EvalScope::Find(const void* key, int variant, std::size_t hash) noexcept {
+    for (std::size_t i = hash & (kSlots - 1), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
         const Slot& s = g_slots[i];
         if (s.generation != g_generation) return nullptr;
         if (s.key == key && s.variant == variant) return &s.value;
@@ -42,9 +33,9 @@ const BigDouble* EvalScope::Find(const void* key, int variant) noexcept {
     return nullptr;
 }
 
-void EvalScope::Store(const void* key, int variant, const BigDouble& value) {
+void EvalScope::Store(const void* key, int variant, std::size_t hash, const BigDouble& value) {
     if (stored_ * 4 >= static_cast<int>(kSlots) * 3) return;
-    for (std::size_t i = Hash(key, variant);; i = (i + 1) & (kSlots - 1)) {
+    for (std::size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
         Slot& s = g_slots[i];
         if (s.generation != g_generation) {
             s = Slot{key, variant, g_generation, value};

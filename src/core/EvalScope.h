@@ -4,6 +4,7 @@
 // Effect, one item's Effect or text) each effect is computed at most once. Nothing writes state
 // inside a scope, so the memo gives exactly the values of recomputing. The memo is forgotten when
 // the outermost scope closes.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -26,9 +27,11 @@ public:
     template <class F>
     static BigDouble Memo(const void* key, int variant, F&& compute) {
         EvalScope scope;
-        if (const BigDouble* hit = Find(key, variant)) return *hit;
+        // Hashed once: a miss probes again to store, after compute() has filled other slots.
+        const std::size_t hash = Hash(key, variant);
+        if (const BigDouble* hit = Find(key, variant, hash)) return *hit;
         BigDouble value = std::forward<F>(compute)();
-        Store(key, variant, value);
+        Store(key, variant, hash, value);
         return value;
     }
 
@@ -36,8 +39,16 @@ public:
     static int StoredCount() noexcept { return stored_; }
 
 private:
-    static const BigDouble* Find(const void* key, int variant) noexcept;
-    static void Store(const void* key, int variant, const BigDouble& value);
+    static std::size_t Hash(const void* key, int variant) noexcept {
+        auto h = reinterpret_cast<std::uintptr_t>(key);
+        h ^= static_cast<std::uintptr_t>(static_cast<unsigned>(variant)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h);
+    }
+    static const BigDouble* Find(const void* key, int variant, std::size_t hash) noexcept;
+    static void Store(const void* key, int variant, std::size_t hash, const BigDouble& value);
     static void Clear() noexcept;
 
     bool owner_;

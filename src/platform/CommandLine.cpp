@@ -10,7 +10,7 @@ const std::vector<SubcommandInfo>& Subcommands() {
     static const std::vector<SubcommandInfo> list = {
         {"play", "idletree [play]", "the game in a desktop window", true},
         {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", true},
-        {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", false},
+        {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", true},
         {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", true},
     };
     return list;

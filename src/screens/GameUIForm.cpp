@@ -1,5 +1,7 @@
 #include "screens/GameUIForm.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 
@@ -137,10 +139,14 @@ void GameUIForm::OnOpen(const std::any&) {
     ShowGold();
 
     // Boosts still running resume with what is left of them; those that ran out show nothing.
+    // Time away is measured from the leaving time, never from a clock set back behind it: a clock
+    // moved back must not lengthen a boost, so what was left at leaving is kept from now on.
     const std::int64_t now = TimeModule::GetNowTimeLong();
+    const std::int64_t from = std::max(now, PermanentCtr::I().OfflineTime());
     for (int i = 0; i < kBoostCount; ++i) {
-        const std::int64_t left = BoostEndTime(i) - now;
+        const std::int64_t left = BoostEndTime(i) - from;
         if (left <= 0) continue;
+        if (from != now) SetBoostEndTime(i, now + left);
         Boost& b = m_boosts[static_cast<std::size_t>(i)];
         b.badge->SetVisible(true);
         *b.remain = static_cast<float>(left) / 1000.0f;
@@ -433,6 +439,19 @@ std::int64_t GameUIForm::BoostEndTime(int boost) const {
     }
 }
 
+void GameUIForm::SetBoostEndTime(int boost, std::int64_t end) {
+    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    switch (boost) {
+        case kDouble: Record().SetAdDoubleEndTime(end); break;
+        case kAutoZF: if (p) p->SetAd_AutomateZFEndTime(end); break;
+        case kAutoEM: if (p) p->SetAd_AutomateEMEndTime(end); break;
+        case kAutoEMUpg: if (p) p->SetAd_AutomateEMUpgEndTime(end); break;
+        case kAutoJX: if (p) p->SetAd_AutomateJXEndTime(end); break;
+        case kAutoSP: if (p) p->SetAd_AutomateSPEndTime(end); break;
+        default: break;
+    }
+}
+
 void GameUIForm::SetBoostRunning(int boost, bool running) {
     GlobalCtr& ctr = GlobalCtr::I();
     PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
@@ -457,7 +476,9 @@ void GameUIForm::OnBoostEvent(int boost, float seconds) {
 
 void GameUIForm::ShowCountdown(const Boost& boost) {
     boost.countdown->SetVisible(true);
-    boost.countdown->SetText(TimeHelper::ToHHMMSS(static_cast<int>(*boost.remain)));
+    // A float past the int range would not convert; no boost runs anywhere near that long.
+    const float remain = std::clamp(*boost.remain, 0.0f, 2.0e9f);
+    boost.countdown->SetText(TimeHelper::ToHHMMSS(static_cast<int>(remain)));
 }
 
 void GameUIForm::UpdateBoosts(float dt) {
@@ -523,6 +544,13 @@ void GameUIForm::AdBox() {
 
 void GameUIForm::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {
+        // The counters, not the end times, run the boosts while the game runs; a clock moved
+        // during play must not move the stored ends either.
+        const std::int64_t now = TimeModule::GetNowTimeLong();
+        for (int i = 0; i < kBoostCount; ++i) {
+            const float remain = *m_boosts[static_cast<std::size_t>(i)].remain;
+            if (remain > 0.0f) SetBoostEndTime(i, now + static_cast<std::int64_t>(static_cast<double>(remain) * 1000.0));
+        }
         PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
         DataManagerPool::Instance().SaveData();
         Engine::SetPaused(true);

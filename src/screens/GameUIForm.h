@@ -145,6 +145,7 @@ private:
     enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };
     std::int64_t BoostEndTime(int boost) const;
     void SetBoostRunning(int boost, bool running);
+    void SetBoostEndTime(int boost, std::int64_t end);
     void OnBoostEvent(int boost, float seconds);
     void ShowCountdown(const Boost& boost);
     void UpdateBoosts(float dt);

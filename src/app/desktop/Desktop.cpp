@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -18,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -49,6 +52,9 @@
 namespace idletree {
 
 namespace {
+
+// Taken while the program is initialised, before main: the start-up report counts from here.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
@@ -700,6 +706,14 @@ int RunDesktop(const CommandLine& line) {
             running = false;
         }
         SDL_GL_SwapWindow(window);
+        // The start-up benchmark reads this line: time to the first presented frame, peak memory.
+        if (frame == 1 && std::getenv("IDLETREE_REPORT_STARTUP") != nullptr) {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - kProcessStart;
+            fmt::print(stderr, "startup: first frame {:.1f} ms, peak RSS {} KB\n", took.count(), usage.ru_maxrss);
+            std::fflush(stderr);
+        }
     }
 
     // Closing runs the steps of leaving the app: the leaving time is stored and everything saved.
