@@ -49,8 +49,10 @@ void QianDaoUIForm::ShowButton(bool claimable) {
 
 void QianDaoUIForm::OnOpen(const std::any&) {
     PermanentCtr& permanent = PermanentCtr::I();
-    // A finished ladder or a day without a claim starts again at day 1.
-    if (permanent.QiandaoDayIndex() > kDays - 1 || permanent.LastQiandaoTime() < YesterdayZero()) {
+    // A finished ladder or a day without a claim starts again at day 1; so does a day index below
+    // the ladder, which only a damaged save holds (it would pay nothing for days).
+    if (permanent.QiandaoDayIndex() > kDays - 1 || permanent.QiandaoDayIndex() < 0 ||
+        permanent.LastQiandaoTime() < YesterdayZero()) {
         permanent.SetQiandaoDayIndex(0);
     }
     ShowButton(CanClaim());

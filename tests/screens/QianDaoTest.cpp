@@ -130,6 +130,14 @@ TEST_F(QianDaoTest, AMissedDayStartsTheLadderAgain) {
     EXPECT_EQ(Claim(), 15);
 }
 
+TEST_F(QianDaoTest, ADayIndexBelowTheLadderStartsItAgain) {
+    EXPECT_EQ(Claim(), 15);
+    NextDays(1);
+    PermanentCtr::I().SetQiandaoDayIndex(-5);  // as only a damaged save holds it
+    EXPECT_EQ(Claim(), 15);
+    EXPECT_EQ(PermanentCtr::I().QiandaoDayIndex(), 1);
+}
+
 TEST_F(QianDaoTest, AtMostOneClaimPerCalendarDay) {
     EXPECT_EQ(Claim(), 15);
     // Opened again the same day, late in the evening, or with the clock moved back a day.
