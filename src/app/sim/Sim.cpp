@@ -50,9 +50,14 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 // A private copy of the data directory to play in: the player's own save is never written.
 std::filesystem::path MakeWorkDirectory(std::string& error) {
+    // The game autosaves every five seconds with a sync to the disk; in memory those syncs cost
+    // nothing, so a long run is not held up by the disk.
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0) {
+        base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+    }
     std::string pattern = (base / "idletree-sim-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         error = fmt::format("cannot make a working directory in '{}'", base.string());
