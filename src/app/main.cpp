@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     // A named subcommand answers --help with its own summary.
     if (line.help && !(line.commandGiven && (line.command == "console" || line.command == "save"))) {
         fmt::print("{}", UsageText());
+        // `play --help` also teaches the play script, which only play reads.
+        if (line.commandGiven && line.command == "play") fmt::print("\n{}", PlayHelpText());
         return 0;
     }
     if (line.version) {

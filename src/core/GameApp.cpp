@@ -22,6 +22,7 @@
 #include "screens/QianDaoUIForm.h"
 #include "screens/SelectUIForm.h"
 #include "screens/SettingUIForm.h"
+#include "screens/StatsUIForm.h"
 
 namespace idletree {
 
@@ -48,6 +49,7 @@ void GameApp::Start(const std::filesystem::path& dataDirectory) {
     UIFormManager::Instance().RegisterForm<AdBoxUIForm>(UIFormId::AdBoxUI, "AdBoxUIForm");
     UIFormManager::Instance().RegisterForm<OfflineUIForm>(UIFormId::OfflineUI, "OfflineUIForm");
     UIFormManager::Instance().RegisterForm<QianDaoUIForm>(UIFormId::QianDaoUI, "QianDaoUIForm");
+    UIFormManager::Instance().RegisterForm<StatsUIForm>(UIFormId::StatsUI, "StatsUIForm");
 
     ProcedureManager& procedures = ProcedureManager::Instance();
     procedures.Add<ProcedureLaunch>();

@@ -11,7 +11,7 @@ const std::vector<SubcommandInfo>& Subcommands() {
         {"play", "idletree [play]", "the game in a desktop window", true},
         {"console", "idletree console [FILE]", "the game headless, driven by commands from FILE or standard input", true},
         {"sim", "idletree sim ...", "balance simulator: a bot plays for N game hours, writes CSV and a chart", true},
-        {"save", "idletree save decode FILE | encode [FILE] | check", "save-file tool: encrypted save <-> JSON, integrity check", true},
+        {"save", "idletree save decode FILE | encode [FILE] | check | export | import", "save-file tool: encrypted save <-> JSON, integrity check, one-line export and import", true},
     };
     return list;
 }
@@ -37,6 +37,9 @@ std::string UsageText() {
         "  --key KEY          the save files' key, for the save tool (default: the setting Save.DesKey)\n"
         "  --frames N         play: run N frames, then close the window as a player would\n"
         "  --screenshot FILE  play: write a PNG of the last frame\n"
+        "  --script FILE      play: drive the window with a play script (idletree play --help)\n"
+        "  --in FILE          save import: read the save line from FILE\n"
+        "  --out FILE         save export: write the save line to FILE\n"
         "  --help             this text\n"
         "  --version          the version\n";
     return out;
@@ -106,6 +109,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
             std::string v;
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             line.screenshot = v;
+        } else if (a == "--script") {
+            std::string v;
+            if (!value(v) || v.empty()) return fail("--script needs a file");
+            line.script = v;
+        } else if (a == "--in" || a == "--out") {
+            std::string v;
+            if (!value(v) || v.empty()) return fail(fmt::format("{} needs a file", a));
+            (a == "--in" ? line.inFile : line.outFile) = v;
         } else if (a == "--key") {
             std::string v;
             if (!value(v, true) || v.empty()) return fail("--key needs the save key");

@@ -17,6 +17,9 @@ struct CommandLine {
     std::optional<std::string> key;        // --key KEY (the save tool's DES key)
     std::optional<int> frames;             // --frames N (play: run N frames, then close)
     std::optional<std::string> screenshot; // --screenshot FILE (play: a PNG of the last frame)
+    std::optional<std::string> script;     // --script FILE (play: scripted input)
+    std::optional<std::string> inFile;     // --in FILE (save import: the line to import)
+    std::optional<std::string> outFile;    // --out FILE (save export: where to write the line)
     bool help = false;
     bool version = false;
 };

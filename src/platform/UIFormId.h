@@ -28,6 +28,7 @@ enum class UIFormId : std::uint8_t {
     ADUI = 211,
     BKREUpgUI = 212,
     NodeLayerUI = 213,
+    StatsUI = 214,
 };
 
 struct UIFormIdEntry {
@@ -36,7 +37,7 @@ struct UIFormIdEntry {
 };
 
 // Every id, in ascending order.
-inline constexpr std::array<UIFormIdEntry, 19> kUIFormIds{{
+inline constexpr std::array<UIFormIdEntry, 20> kUIFormIds{{
     {UIFormId::Undefined, "Undefined"},
     {UIFormId::DialogForm, "DialogForm"},
     {UIFormId::GameUI, "GameUI"},
@@ -56,6 +57,7 @@ inline constexpr std::array<UIFormIdEntry, 19> kUIFormIds{{
     {UIFormId::ADUI, "ADUI"},
     {UIFormId::BKREUpgUI, "BKREUpgUI"},
     {UIFormId::NodeLayerUI, "NodeLayerUI"},
+    {UIFormId::StatsUI, "StatsUI"},
 }};
 
 constexpr int ToInt(UIFormId id) { return static_cast<int>(id); }

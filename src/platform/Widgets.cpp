@@ -48,6 +48,7 @@ std::string_view WidgetKindName(WidgetKind kind) {
         case WidgetKind::Slider: return "Slider";
         case WidgetKind::Toggle: return "Toggle";
         case WidgetKind::List: return "List";
+        case WidgetKind::Chart: return "Chart";
     }
     return "Widget";
 }
@@ -140,6 +141,92 @@ bool Toggle::Switch(bool on) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Chart
+
+namespace {
+
+bool FinitePoint(const ChartPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
+Chart::Chart(std::string name) : Widget(std::move(name)) {}
+
+ChartSeries& Chart::SeriesNamed(std::string_view seriesName) {
+    for (ChartSeries& s : m_series) {
+        if (s.name == seriesName) return s;
+    }
+    m_series.push_back(ChartSeries{std::string(seriesName), Rgba::White(), {}});
+    return m_series.back();
+}
+
+ChartSeries& Chart::AddSeries(std::string_view seriesName, Rgba color) {
+    ChartSeries& s = SeriesNamed(seriesName);
+    s.color = color;
+    return s;
+}
+
+const ChartSeries* Chart::FindSeries(std::string_view seriesName) const {
+    for (const ChartSeries& s : m_series) {
+        if (s.name == seriesName) return &s;
+    }
+    return nullptr;
+}
+
+void Chart::SetPoints(std::string_view seriesName, const std::vector<ChartPoint>& points) {
+    ChartSeries& s = SeriesNamed(seriesName);
+    s.points.clear();
+    s.points.reserve(points.size());
+    for (const ChartPoint& p : points) {
+        if (FinitePoint(p)) s.points.push_back(p);
+    }
+}
+
+bool Chart::AddPoint(std::string_view seriesName, ChartPoint point) {
+    ChartSeries& s = SeriesNamed(seriesName);
+    if (!FinitePoint(point)) return false;
+    s.points.push_back(point);
+    return true;
+}
+
+void Chart::ClearPoints() {
+    for (ChartSeries& s : m_series) s.points.clear();
+}
+
+std::size_t Chart::PointCount() const {
+    std::size_t n = 0;
+    for (const ChartSeries& s : m_series) n += s.points.size();
+    return n;
+}
+
+std::pair<double, double> Chart::XRange() const {
+    bool any = false;
+    double lo = 0.0;
+    double hi = 0.0;
+    for (const ChartSeries& s : m_series) {
+        for (const ChartPoint& p : s.points) {
+            lo = any ? std::min(lo, p.x) : p.x;
+            hi = any ? std::max(hi, p.x) : p.x;
+            any = true;
+        }
+    }
+    return {lo, hi};
+}
+
+std::pair<double, double> Chart::YRange() const {
+    bool any = false;
+    double lo = 0.0;
+    double hi = 0.0;
+    for (const ChartSeries& s : m_series) {
+        for (const ChartPoint& p : s.points) {
+            lo = any ? std::min(lo, p.y) : p.y;
+            hi = any ? std::max(hi, p.y) : p.y;
+            any = true;
+        }
+    }
+    return {lo, hi};
+}
+
+// ---------------------------------------------------------------------------------------------
 // WidgetSet
 
 WidgetSet::WidgetSet() = default;
@@ -181,6 +268,8 @@ Toggle& WidgetSet::AddToggle(std::string name, bool on) { return Add<Toggle>(std
 ListContainer& WidgetSet::AddList(std::string name, std::function<void(ListItem&)> itemBuilder) {
     return Add<ListContainer>(std::move(name), std::move(itemBuilder));
 }
+
+Chart& WidgetSet::AddChart(std::string name) { return Add<Chart>(std::move(name)); }
 
 Widget* WidgetSet::Find(std::string_view name) const {
     auto it = m_byName.find(name);

@@ -52,10 +52,11 @@ struct Rgba {
     std::string HexWithAlpha() const;
 };
 
-enum class WidgetKind { Text, Button, Image, Slider, Toggle, List };
+enum class WidgetKind { Text, Button, Image, Slider, Toggle, List, Chart };
 std::string_view WidgetKindName(WidgetKind kind);
 
 class WidgetSet;
+class Chart;
 class ListContainer;
 class ListItem;
 
@@ -229,6 +230,63 @@ private:
     std::function<void(bool)> m_onChanged;
 };
 
+// A line chart: a few named series of (x, y) points, drawn as lines over one shared box.
+// x is in seconds and grows to the right (the statistics screen gives "seconds from now", so its
+// points run from -3600 to 0); y is what the series plots, usually log10 of a value (a log
+// scale). Points whose y or x is NaN or infinite (log10 of 0 is -inf) are skipped when set, so
+// the renderer only ever sees finite points and can scale by XRange()/YRange(). A chart with no
+// points draws its box and labels only. The series keep their order (the drawing and legend order).
+struct ChartPoint {
+    double x = 0.0;
+    double y = 0.0;
+    bool operator==(const ChartPoint&) const = default;
+};
+
+struct ChartSeries {
+    std::string name;
+    Rgba color;
+    std::vector<ChartPoint> points;
+};
+
+class Chart : public Widget {
+public:
+    explicit Chart(std::string name);
+    WidgetKind Kind() const override { return WidgetKind::Chart; }
+
+    // A series of that name, added empty at the end if there is none yet; its colour is set.
+    ChartSeries& AddSeries(std::string_view seriesName, Rgba color);
+    // Null when there is no series of that name.
+    const ChartSeries* FindSeries(std::string_view seriesName) const;
+    const std::vector<ChartSeries>& Series() const { return m_series; }
+
+    // Replaces the points of a series (made when missing, white); the non-finite ones are
+    // dropped. Reuses the series' storage, so a chart refreshed with as many points allocates once.
+    void SetPoints(std::string_view seriesName, const std::vector<ChartPoint>& points);
+    // Appends one point unless it is not finite; returns whether it was kept.
+    bool AddPoint(std::string_view seriesName, ChartPoint point);
+    // Empties every series and keeps the series.
+    void ClearPoints();
+    // Points over all series.
+    std::size_t PointCount() const;
+
+    // The smallest and largest x and y over all points; {0, 0} when there are none.
+    std::pair<double, double> XRange() const;
+    std::pair<double, double> YRange() const;
+
+    // Axis captions (e.g. "分钟前", "log10"); empty for none.
+    const std::string& XLabel() const { return m_xLabel; }
+    void SetXLabel(std::string label) { m_xLabel = std::move(label); }
+    const std::string& YLabel() const { return m_yLabel; }
+    void SetYLabel(std::string label) { m_yLabel = std::move(label); }
+
+private:
+    ChartSeries& SeriesNamed(std::string_view seriesName);
+
+    std::vector<ChartSeries> m_series;
+    std::string m_xLabel;
+    std::string m_yLabel;
+};
+
 // Named widgets of one owner (a form, a panel, a list item), found by name, kept in the order
 // they were added (the order they are drawn in).
 class WidgetSet {
@@ -254,6 +312,7 @@ public:
     Slider& AddSlider(std::string name, float minValue = 0.0f, float maxValue = 1.0f, float value = 0.0f);
     Toggle& AddToggle(std::string name, bool on = false);
     ListContainer& AddList(std::string name, std::function<void(ListItem&)> itemBuilder = {});
+    Chart& AddChart(std::string name);
 
     Widget* Find(std::string_view name) const;
     // Null when there is none of that name or it is of another kind.

@@ -109,6 +109,7 @@ GameUIForm::GameUIForm() {
     }
 
     btn_OpenSetting = &w.AddButton("btn_OpenSetting", "设置", [this] { OpenSetting(); });
+    btn_OpenStats = &w.AddButton("btn_OpenStats", "统计", [this] { OpenStats(); });
     btn_OpenQiandaoUi = &w.AddButton("btn_OpenQiandaoUi", "签到", [this] { OpenQiandaoUi(); });
     btn_AdDiamond = &w.AddButton("btn_AdDiamond", "看广告领钻石", [this] { AdDiamond(); });
     btn_AdBox = &w.AddButton("btn_AdBox", {}, [this] { AdBox(); });
@@ -218,8 +219,10 @@ void GameUIForm::OnClose(bool, const std::any&) {
     if (m_self) *m_self = nullptr;
 }
 
-void GameUIForm::OnUpdate(float, float realElapseSeconds) {
+void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     ShowGold();
+    // Game time, so a paused game neither plays nor samples.
+    m_stats.Update(elapseSeconds, GlobalCtr::I().Number(), GlobalCtr::I().Player->Get(Layer::ZF).points);
 
     GlobalMgr& record = Record();
     if (record.SmallMonster() == 4) {
@@ -499,6 +502,11 @@ void GameUIForm::UpdateBoosts(float dt) {
 }
 
 void GameUIForm::OpenSetting() { UIFormManager::Instance().OpenUIForm(UIFormId::SettingUI, this); }
+
+void GameUIForm::OpenStats() {
+    // The form finds this screen's samples itself, so it never holds them past this screen.
+    UIFormManager::Instance().OpenUIForm(UIFormId::StatsUI);
+}
 
 void GameUIForm::OpenQiandaoUi() { UIFormManager::Instance().OpenUIForm(UIFormId::QianDaoUI); }
 

@@ -27,6 +27,7 @@
 //   img_adAutoJX  txt_adAutoJXTime     JX automation
 //   img_adAutoSP  txt_adAutoSPTime     SP automation
 //   btn_OpenSetting    opens the settings (209)
+//   btn_OpenStats      "统计": opens the statistics (214), which chart this screen's samples
 //   btn_OpenQiandaoUi  opens the daily sign-in (202); shown while a sign-in is due
 //   btn_AdDiamond      a rewarded video for diamonds; not interactable after 20 a day
 //   btn_AdBox          the drifting ad box; opens its offer (206)
@@ -42,6 +43,7 @@
 #include "platform/DelayedCall.h"
 #include "platform/Tween.h"
 #include "platform/UIForm.h"
+#include "screens/StatsSampler.h"
 
 namespace idletree {
 
@@ -91,6 +93,9 @@ public:
     void AdAutoMate_SPRefresh(float seconds);
 
     void OpenSetting();
+    void OpenStats();
+    // The last hour of energy points and gold and the session's play time, fed every frame.
+    const StatsSampler& Stats() const { return m_stats; }
     void OpenQiandaoUi();
     // A rewarded video paying Ad_diamondCount × 100 diamonds, at most 20 a day.
     void AdDiamond();
@@ -167,12 +172,15 @@ private:
     Text* txt_pointGen = nullptr;
     Text* txt_diamond = nullptr;
     Button* btn_OpenSetting = nullptr;
+    Button* btn_OpenStats = nullptr;
     Button* btn_OpenQiandaoUi = nullptr;
     Button* btn_AdDiamond = nullptr;
     Button* btn_AdBox = nullptr;
     std::array<Boost, kBoostCount> m_boosts{};
     PopNumberComponent* m_popNumber = nullptr;
     int m_popCopies = 0;
+
+    StatsSampler m_stats;
 
     int m_focusListener = 0;
     bool m_opened = false;

@@ -3,8 +3,12 @@
 #include <utility>
 
 #include "core/BigDouble.h"
+#include "persistence/DesTool.h"
+#include "persistence/SaveTransfer.h"
 #include "persistence/PermanentCtr.h"
 #include "persistence/PermanentMgr.h"
+#include "platform/Clipboard.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MessagingBridge.h"
 #include "platform/SettingsStore.h"
@@ -20,6 +24,24 @@ namespace {
 
 constexpr const char* kNoQQText = "未安装qq或qq版本过低！";
 
+std::string TransferProblem(TransferError error) {
+    switch (error) {
+        case TransferError::None: return {};
+        case TransferError::KeyLength: return "存档密钥设置有误（必须是8个字节）";
+        case TransferError::NoSave: return "还没有可导出的存档";
+        case TransferError::DamagedSave: return "当前存档已损坏";
+        case TransferError::NotASaveLine: return "这不是存档文本";
+        case TransferError::NewerVersion: return "这份存档来自更新版本的游戏";
+        case TransferError::Damaged: return "存档文本不完整或已损坏，请重新复制";
+        case TransferError::OtherKey: return "这份存档使用了另一个存档密钥";
+        case TransferError::NotARecord: return "存档内容无法读取";
+        case TransferError::ReadFailed: return "当前存档无法读取，无法先行备份";
+        case TransferError::BackupFailed: return "无法备份当前存档";
+        case TransferError::WriteFailed: return "写入存档失败";
+    }
+    return "未知错误";
+}
+
 }  // namespace
 
 SettingUIForm::SettingUIForm() {
@@ -29,6 +51,9 @@ SettingUIForm::SettingUIForm() {
     AddSoundGroup(SoundSystem::kMusicGroup, "tog_musicMute", "sld_musicVolume", "音乐静音");
     AddSoundGroup(SoundSystem::kSoundGroup, "tog_soundMute", "sld_soundVolume", "音效静音");
     AddSoundGroup(SoundSystem::kUISoundGroup, "tog_uiSoundMute", "sld_uiSoundVolume", "界面音效静音");
+    w.AddButton("btn_exportSave", "导出存档", [this] { ExportSave(); });
+    w.AddButton("btn_importSave", "导入存档", [this] { ImportSave(); });
+    txt_transfer = &w.AddText("txt_transfer");
     w.AddButton("btn_Close", "关闭", [this] { Close(); });
 }
 
@@ -52,7 +77,57 @@ void SettingUIForm::OnOpen(const std::any&) {
     ShowSound();
 }
 
-void SettingUIForm::OnClose(bool, const std::any&) { txt_tip->SetText({}); }
+void SettingUIForm::OnClose(bool, const std::any&) {
+    txt_tip->SetText({});
+    txt_transfer->SetText({});
+}
+
+void SettingUIForm::ExportSave() {
+    const ExportResult exported = SaveTransfer::ExportGame();
+    if (!exported) {
+        Log::Error("[SettingUIForm] export failed: {}", exported.message);
+        txt_transfer->SetText("导出失败：" + TransferProblem(exported.error));
+        return;
+    }
+    const std::filesystem::path file = SaveTransfer::GameExportFile();
+    FsStatus written = FileSystem::CreateDirectories(file.parent_path());
+    if (written) written = FileSystem::WriteAtomic(file, exported.line + "\n");
+    if (!written) Log::Error("[SettingUIForm] the save line could not be written: {}", written.error);
+    const bool copied = Clipboard::Set(exported.line);
+    if (copied && written) {
+        txt_transfer->SetText("存档已复制到剪贴板，并保存到：" + file.string());
+    } else if (written) {
+        txt_transfer->SetText("存档已保存到：" + file.string() + "（未能复制到剪贴板）");
+    } else if (copied) {
+        txt_transfer->SetText("存档已复制到剪贴板（未能写入文件：" + file.string() + "）");
+    } else {
+        txt_transfer->SetText("导出失败：无法复制到剪贴板，也无法写入文件：" + file.string());
+    }
+}
+
+void SettingUIForm::ImportSave() {
+    // The clipboard when it holds something meant as a save line, else the export file.
+    std::optional<std::string> line = Clipboard::Get();
+    if (line && SaveTransfer::Check(*line, DesTool::CurrentKey()).error == TransferError::NotASaveLine) {
+        line.reset();
+    }
+    const std::filesystem::path file = SaveTransfer::GameExportFile();
+    if (!line) {
+        auto read = FileSystem::ReadText(file);
+        if (!read) {
+            if (!read.notFound) Log::Error("[SettingUIForm] {}", read.error);
+            txt_transfer->SetText("导入失败：剪贴板里没有存档，也无法读取文件：" + file.string());
+            return;
+        }
+        line = std::move(*read.value);
+    }
+    const ImportResult imported = SaveTransfer::ImportGame(*line);
+    if (!imported) {
+        txt_transfer->SetText("导入失败：" + TransferProblem(imported.error) + "，当前存档没有改变。");
+        return;
+    }
+    txt_transfer->SetText("存档已导入，游戏将从导入的存档重新开始。");
+}
 
 void SettingUIForm::ShowSound() {
     for (int i = 0; i < m_soundRows; ++i) {

@@ -13,6 +13,10 @@
 //   sld_soundVolume      sound effects volume
 //   tog_uiSoundMute      UI sounds muted
 //   sld_uiSoundVolume    UI sounds volume
+//   btn_exportSave       "导出存档": the save as one line, to the clipboard and to
+//                        DATA/export/idletree-save.txt
+//   btn_importSave       "导入存档": a line from the clipboard, else from that file
+//   txt_transfer         what the last export or import did
 //   btn_Close            closes the form
 #include <any>
 #include <string>
@@ -45,12 +49,18 @@ public:
 
     static std::string GroupKey();
 
+    // The save-carrying buttons. A successful import leaves the running game unable to save and
+    // asks its host to restart from the imported files (SaveTransfer::TakeRestartRequest).
+    void ExportSave();
+    void ImportSave();
+
 private:
     void AddSoundGroup(const char* group, const char* muteName, const char* volumeName, const char* label);
     void ShowSound();
 
     Button* btn_JoinQQ = nullptr;
     Text* txt_tip = nullptr;
+    Text* txt_transfer = nullptr;
     // The platform's messaging app, taken when the form opens; null when there is none.
     MessagingBridge* m_activity = nullptr;
 

@@ -57,10 +57,30 @@ TEST(PlayScript, BadLinesAreRejectedWithTheirLineNumber) {
         {"expect nothing", "line 1: unknown expectation 'nothing'"},
         {"jump 3", "line 1: unknown step 'jump'"},
         {"click nan 3", "line 1: click takes"},
+        {"open", "line 1: open takes"},
+        {"open 999", "line 1: open takes"},
+        {"open 213", "line 1: open 213: tap the button"},
+        {"open 205 0", "line 1: open 205 takes ICON AMOUNT"},
+        {"open 205 x 10", "line 1: open 205 takes ICON AMOUNT"},
+        {"open 204 lots", "line 1: open 204: bad amount"},
+        {"open 206 1", "line 1: open 206 takes no argument"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ParsePlayScript(c.script, error)) << c.script;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " -> " << error;
     }
+}
+
+TEST(PlayScript, OpenTakesAFormByNumberOrNameWithItsUserData) {
+    std::string error;
+    const auto steps = ParsePlayScript("open 205 1 2.5E3\nopen OfflineUI 100\nopen 206\n", error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 3u);
+    EXPECT_EQ((*steps)[0].kind, PlayStep::Kind::Open);
+    EXPECT_EQ((*steps)[0].text, "205");
+    EXPECT_EQ((*steps)[0].args, (std::vector<std::string>{"1", "2.5E3"}));
+    EXPECT_EQ((*steps)[1].text, "204");
+    EXPECT_EQ((*steps)[1].args, (std::vector<std::string>{"100"}));
+    EXPECT_TRUE((*steps)[2].args.empty());
 }

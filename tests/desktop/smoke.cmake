@@ -42,3 +42,16 @@ add_test(NAME desktop.panels
 set_tests_properties(desktop.panels PROPERTIES
   ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
   TIMEOUT 120)
+
+# The reward forms: the boosts opened from the selector with a video watched through, the sign-in
+# with today's claim, each closed with Escape; the claim and the boost reach the save.
+add_test(NAME desktop.rewards
+  COMMAND ${CMAKE_COMMAND}
+    -DIDLETREE=$<TARGET_FILE:idletree>
+    -DXVFB_RUN=${IDLETREE_XVFB_RUN}
+    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/rewards.play
+    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/desktop-rewards
+    -P ${CMAKE_CURRENT_LIST_DIR}/rewards_check.cmake)
+set_tests_properties(desktop.rewards PROPERTIES
+  ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
+  TIMEOUT 120)

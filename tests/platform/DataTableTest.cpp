@@ -233,7 +233,7 @@ TEST_F(DataTableManagerTest, MalformedTableFailsWithFileLineAndCellAndKeepsTheLo
 
     const auto* kept = DataTableManager::Instance().GetDataTable<DRUIForm>();
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->Count(), 18u);
+    EXPECT_EQ(kept->Count(), 19u);
 }
 
 TEST_F(DataTableManagerTest, MissingFileAndUnknownNameAreErrors) {

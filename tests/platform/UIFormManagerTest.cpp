@@ -358,7 +358,7 @@ TEST(UIFormIdTable, NamesAndNumbersMatch) {
         {"AboutForm", 102},  {"SelectUI", 103},   {"CWInfoUI", 201},  {"QianDaoUI", 202},
         {"GadInfoUI", 203},  {"OfflineUI", 204},  {"GetUI", 205},     {"AdBoxUI", 206},
         {"NodeUI", 207},     {"NoGetUI", 208},    {"SettingUI", 209}, {"EMUpgUI", 210},
-        {"ADUI", 211},       {"BKREUpgUI", 212},  {"NodeLayerUI", 213}};
+        {"ADUI", 211},       {"BKREUpgUI", 212},  {"NodeLayerUI", 213}, {"StatsUI", 214}};
     ASSERT_EQ(std::size(expected), kUIFormIds.size());
     for (auto [name, value] : expected) {
         auto id = UIFormIdFromName(name);
@@ -368,7 +368,7 @@ TEST(UIFormIdTable, NamesAndNumbersMatch) {
         EXPECT_EQ(ParseUIFormId(std::to_string(value)), id);
         EXPECT_EQ(ParseUIFormId(name), id);
     }
-    for (const char* bad : {"", "gameui", "214", "-1", "100x", "GameUI "}) {
+    for (const char* bad : {"", "gameui", "215", "-1", "100x", "GameUI "}) {
         EXPECT_EQ(ParseUIFormId(bad), std::nullopt) << bad;
     }
     EXPECT_EQ(UIFormIdName(static_cast<UIFormId>(7)), "");

@@ -133,7 +133,7 @@ if(CASE STREQUAL "usage")
   endif()
   # Wrong usage: the reason and the usage on stderr, exit 2.
   foreach(row
-      "|a subcommand is needed: decode, encode or check"
+      "|a subcommand is needed: decode, encode, check, export or import"
       "frob|unknown subcommand 'frob'"
       "decode|decode needs exactly one FILE"
       "decode;a;b|decode needs exactly one FILE"
@@ -325,6 +325,132 @@ elseif(CASE STREQUAL "check_damaged")
      OR NOT out MATCHES "/dataFile/PermanentMgr.txt: damaged: present, decrypts, does not parse \\(.*parse error.*\\); backup: none\n$")
     report("check of a file that is not JSON" 1 "PermanentMgr.txt: damaged: ... does not parse ..." "")
   endif()
+
+elseif(CASE STREQUAL "transfer_roundtrip")
+  # Both files as one line, and that line into a fresh data directory: the same stored texts.
+  file(MAKE_DIRECTORY "${SAVES}")
+  tool(encode global.json --data-dir "${DATA}")
+  file(WRITE "${SAVES}/GlobalMgr.txt" "${out}")
+  set(global "${out}")
+  tool(encode permanent.json --data-dir "${DATA}")
+  file(WRITE "${SAVES}/PermanentMgr.txt" "${out}")
+  set(permanent "${out}")
+  snapshot("${DATA}" before)
+
+  tool(export --data-dir "${DATA}")
+  if(NOT rc STREQUAL "0" OR NOT err STREQUAL ""
+     OR NOT out MATCHES "^IDLETREE-SAVE-1:${global}\\.${permanent}\\.[0-9A-F]+\n$")
+    report("export" 0 "IDLETREE-SAVE-1:<global>.<permanent>.<checksum>" "")
+  endif()
+  set(line "${out}")
+  tool(export --out line.txt --data-dir "${DATA}")
+  expect("export --out" 0 "" "")
+  file(READ "${WORK}/line.txt" written)
+  if(NOT written STREQUAL line)
+    message(SEND_ERROR "export --out wrote\n${written}\nnot\n${line}")
+  endif()
+  expect_unchanged("export" "${DATA}" "${before}")
+
+  file(MAKE_DIRECTORY "${WORK}/other")
+  tool(import --in line.txt --data-dir "${WORK}/other")
+  expect("import into an empty directory" 0 "imported into '<W>/other/LocalFile/dataFile'\n" "")
+  file(READ "${WORK}/other/LocalFile/dataFile/GlobalMgr.txt" g)
+  file(READ "${WORK}/other/LocalFile/dataFile/PermanentMgr.txt" p)
+  if(NOT g STREQUAL global OR NOT p STREQUAL permanent)
+    message(SEND_ERROR "import did not write the exported files")
+  endif()
+  tool(check --data-dir "${WORK}/other")
+  expect("check after the import" 0
+    "<W>/other/LocalFile/dataFile/GlobalMgr.txt: ok: ${LOADS}; backup: none\n<W>/other/LocalFile/dataFile/PermanentMgr.txt: ok: ${LOADS}; backup: none\n"
+    "")
+
+  # Over a save from standard input, line breaks and all: the old files are copied aside first.
+  file(WRITE "${WORK}/other/LocalFile/dataFile/GlobalMgr.txt" "${STORED_BAD_AMOUNT}")
+  string(SUBSTRING "${line}" 0 40 head)
+  string(SUBSTRING "${line}" 40 -1 tail)
+  file(WRITE "${WORK}/wrapped.txt" "${head}\r\n  ${tail}")
+  tool(import - --data-dir "${WORK}/other" INPUT "${WORK}/wrapped.txt")
+  if(NOT rc STREQUAL "0" OR NOT err STREQUAL ""
+     OR NOT out MATCHES "^imported into '<W>/other/LocalFile/dataFile'; the previous files are in '<W>/other/LocalFile/dataFile/backup-[0-9]+-[0-9]+'\n$")
+    report("import over a save" 0 "imported ...; the previous files are in ..." "")
+  endif()
+  file(GLOB kept "${WORK}/other/LocalFile/dataFile/backup-*/GlobalMgr.txt")
+  file(READ "${kept}" old)
+  file(READ "${WORK}/other/LocalFile/dataFile/GlobalMgr.txt" g)
+  if(NOT old STREQUAL STORED_BAD_AMOUNT OR NOT g STREQUAL global)
+    message(SEND_ERROR "import over a save: the backup or the new file is wrong")
+  endif()
+
+elseif(CASE STREQUAL "transfer_refused")
+  file(MAKE_DIRECTORY "${SAVES}")
+  tool(export --data-dir "${DATA}")
+  expect("export without a save" 1 "" "idletree save export: there is no save to export: '<W>/data/LocalFile/dataFile/GlobalMgr.txt' is missing\n")
+  tool(encode global.json --data-dir "${DATA}")
+  file(WRITE "${SAVES}/GlobalMgr.txt" "${out}")
+  file(WRITE "${SAVES}/PermanentMgr.txt" "${STORED_CUT_OFF}")
+  tool(export --data-dir "${DATA}")
+  expect_err_match("export of a damaged save" 1 "" "^idletree save export: '<W>/data/LocalFile/dataFile/PermanentMgr.txt' is damaged")
+  tool(encode permanent.json --data-dir "${DATA}")
+  file(WRITE "${SAVES}/PermanentMgr.txt" "${out}")
+  tool(export --data-dir "${DATA}")
+  string(STRIP "${out}" line)
+  # A line of another key, made from the same files.
+  tool(export --key "k3y-one!" --data-dir "${DATA}")
+  expect_err_match("export under another key" 1 "" "is damaged or of another key")
+
+  string(LENGTH "${line}" n)
+  math(EXPR cut "${n} - 5")
+  string(SUBSTRING "${line}" 0 ${cut} truncated)
+  # One digit of the first record changed.
+  string(SUBSTRING "${line}" 0 20 a)
+  string(SUBSTRING "${line}" 20 1 c)
+  string(SUBSTRING "${line}" 21 -1 b)
+  if(c STREQUAL "0")
+    set(c 1)
+  else()
+    set(c 0)
+  endif()
+  set(ALL_BAD "the save files were not changed\n$")
+  snapshot("${DATA}" before)
+  foreach(row
+      "truncated|${truncated}|^idletree save import: the save line is damaged or incomplete: its checksum does not match; ${ALL_BAD}"
+      "mistyped|${a}${c}${b}|^idletree save import: the save line is damaged or incomplete: its checksum does not match; ${ALL_BAD}"
+      "half|${a}|^idletree save import: the save line is incomplete: a part is missing; ${ALL_BAD}"
+      "text|hello|^idletree save import: the text is not a save line; ${ALL_BAD}"
+      "empty||^idletree save import: the text is empty; ${ALL_BAD}"
+      "newer|IDLETREE-SAVE-2:AB.CD.EF|^idletree save import: the save line is of a format this version does not know; ${ALL_BAD}")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 name)
+    list(GET row 1 text)
+    list(GET row 2 regex)
+    file(WRITE "${WORK}/${name}.txt" "${text}")
+    tool(import --in ${name}.txt --data-dir "${DATA}")
+    expect_err_match("import of a ${name} line" 1 "" "${regex}")
+  endforeach()
+  # The right line under another key: a clear reason, neither key shown.
+  file(WRITE "${WORK}/line.txt" "${line}")
+  tool(import --in line.txt --key "k3y-two!" --data-dir "${DATA}")
+  expect("import under another key" 1 "" "idletree save import: it was made with another save key: its GlobalMgr.txt part cannot be decrypted with this one; the save files were not changed\n")
+  expect_absent("import under another key" "k3y-two!")
+  expect_unchanged("refused imports" "${DATA}" "${before}")
+
+  # Wrong usage.
+  foreach(row
+      "import|import needs exactly one of --in FILE and - (standard input)"
+      "import;-;--in;line.txt|import needs exactly one of --in FILE and - (standard input)"
+      "import;line.txt|import takes the line from --in FILE or - (standard input)"
+      "export;x|export takes no FILE (use --out FILE)"
+      "export;--in;line.txt|--in is for import"
+      "check;--out;x|--out is for export")
+    string(REPLACE "|" ";" row "${row}")
+    list(POP_BACK row message)
+    tool(${row} --data-dir "${DATA}")
+    string(FIND "${err}" "idletree save: ${message}\n\nUsage: idletree save decode FILE\n" at)
+    if(NOT rc STREQUAL "2" OR NOT out STREQUAL "" OR NOT at EQUAL 0)
+      report("save ${row}" 2 "" "idletree save: ${message} and the usage")
+    endif()
+  endforeach()
+  expect_unchanged("wrong usage" "${DATA}" "${before}")
 
 else()
   message(FATAL_ERROR "unknown case '${CASE}'")

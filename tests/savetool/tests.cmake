@@ -8,7 +8,9 @@ set(IDLETREE_SAVETOOL_CASES
   key_sources
   check_empty
   check_good
-  check_damaged)
+  check_damaged
+  transfer_roundtrip
+  transfer_refused)
 
 foreach(case ${IDLETREE_SAVETOOL_CASES})
   add_test(NAME savetool.${case}

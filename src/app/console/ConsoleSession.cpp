@@ -19,6 +19,7 @@
 #include "platform/AdService.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "persistence/SaveTransfer.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
@@ -186,7 +187,13 @@ std::optional<std::string> ConsoleSession::Execute(const std::vector<std::string
     const std::string& name = words.at(0);
     auto found = commands.find(name);
     if (found == commands.end()) throw ConsoleError("unknown command " + Quote(name) + " (idletree console --help lists them)");
-    return (this->*found->second)(words);
+    Result result = (this->*found->second)(words);
+    // An import from the settings screen replaced the files: the game starts again from them.
+    if (SaveTransfer::TakeRestartRequest()) {
+        ResetProcessState();
+        Start();
+    }
+    return result;
 }
 
 // ---- values -----------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ std::string WidgetProperty(const Widget& w, std::string_view property) {
     const auto* slider = dynamic_cast<const Slider*>(&w);
     const auto* toggle = dynamic_cast<const Toggle*>(&w);
     const auto* list = dynamic_cast<const ListContainer*>(&w);
+    const auto* chart = dynamic_cast<const Chart*>(&w);
     // The text a widget shows, and the colour of that text.
     const Text* label = text ? text : button ? &button->Label() : toggle ? &toggle->Label() : nullptr;
 
@@ -86,6 +87,8 @@ std::string WidgetProperty(const Widget& w, std::string_view property) {
         return FieldText(toggle->On());
     }
     if (property == "count") {
+        // A list's visible entries; a chart's points over all its series.
+        if (chart != nullptr) return FieldText(chart->PointCount());
         if (list == nullptr) NoProperty(w, "count");
         return FieldText(list->Count());
     }

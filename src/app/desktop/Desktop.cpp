@@ -3,6 +3,7 @@
 #include "app/desktop/Desktop.h"
 
 #include <algorithm>
+#include <any>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -34,20 +35,26 @@
 #include <stb/stb_image_write.h>
 
 #include "app/desktop/AdOverlay.h"
+#include "app/desktop/SdlClipboard.h"
 #include "app/desktop/Fonts.h"
 #include "app/desktop/MixerSound.h"
 #include "app/desktop/PlayScript.h"
 #include "app/desktop/Renderer.h"
+#include "core/BigDouble.h"
 #include "core/GameApp.h"
+#include "platform/Clipboard.h"
+#include "persistence/SaveTransfer.h"
+#include "core/ProcessState.h"
 #include "platform/AdService.h"
 #include "platform/CanvasAdaptive.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/UIFormId.h"
+#include "platform/UIFormManager.h"
 #include "platform/Sound.h"
 #include "platform/UIForm.h"
-#include "platform/UIFormManager.h"
 
 namespace idletree {
 
@@ -71,25 +78,33 @@ struct Options {
     bool scripted = false;
 };
 
-// The command line has already checked --frames and --screenshot; play's own words are
-// `script FILE`.
+// The command line has already checked --frames, --screenshot and --script; play's own words are
+// `script FILE`, the older spelling of --script FILE.
 bool ParseOptions(const CommandLine& line, Options& options, std::string& error) {
+    std::optional<std::string> file = line.script;
     if (!line.args.empty()) {
         if (line.args.size() != 2 || line.args[0] != "script") {
             error = "unknown argument '" + line.args.front() +
-                    "' (play takes --frames N, --screenshot FILE and script FILE)\n" + PlayScriptHelp();
+                    "' (play takes --frames N, --screenshot FILE and --script FILE)\n" + PlayScriptHelp();
             return false;
         }
-        std::ifstream in(line.args[1], std::ios::binary);
+        if (file) {
+            error = "one script at most (--script and script FILE were both given)";
+            return false;
+        }
+        file = line.args[1];
+    }
+    if (file) {
+        std::ifstream in(*file, std::ios::binary);
         if (!in) {
-            error = "cannot read the script '" + line.args[1] + "'";
+            error = "cannot read the script '" + *file + "'";
             return false;
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string why;
         auto steps = ParsePlayScript(text, why);
         if (!steps) {
-            error = "script '" + line.args[1] + "', " + why + "\n" + PlayScriptHelp();
+            error = "script '" + *file + "', " + why + "\n" + PlayScriptHelp();
             return false;
         }
         options.script = std::move(*steps);
@@ -278,8 +293,26 @@ private:
                 if (!problem.empty()) return Fail(step, problem);
                 return false;
             }
+            case K::Open: return OpenForm(step);
         }
         return false;
+    }
+
+    // Opens a form with the user data its opener would hand it; it shows from a later frame.
+    bool OpenForm(const PlayStep& step) {
+        const auto id = UIFormIdFromInt(std::stoi(step.text));
+        if (!id || !UIFormManager::Exists()) return Fail(step, "no form " + step.text);
+        std::any userData;
+        if (*id == UIFormId::GetUI) {
+            userData = std::pair<int, BigDouble>(std::stoi(step.args.at(0)), BigDouble::Parse(step.args.at(1)));
+        } else if (*id == UIFormId::OfflineUI) {
+            userData = BigDouble::Parse(step.args.at(0));
+        }
+        UIFormManager& forms = UIFormManager::Instance();
+        if (!forms.HasFormClass(*id) || !forms.GetFormInfo(*id) || forms.OpenUIForm(*id, std::move(userData)) < 0) {
+            return Fail(step, "form " + step.text + " cannot be opened");
+        }
+        return true;
     }
 
     bool Fail(const PlayStep& step, const std::string& why) {
@@ -324,6 +357,7 @@ private:
             case WidgetKind::Toggle: return static_cast<const Toggle*>(w)->On() ? "on" : "off";
             case WidgetKind::Image: return fmt::format("{}", static_cast<const Image*>(w)->FillAmount());
             case WidgetKind::List: return fmt::format("{}", static_cast<const ListContainer*>(w)->Count());
+            case WidgetKind::Chart: return fmt::format("{}", static_cast<const Chart*>(w)->PointCount());
         }
         return std::nullopt;
     }
@@ -555,6 +589,9 @@ int RunDesktop(const CommandLine& line) {
     AdOverlay ads;
     AdService::SetBackend(std::make_unique<DesktopAdBackend>(ads.Countdown()));
 
+    // Copy and paste of save lines go through the desktop's clipboard.
+    Clipboard::SetBackend(std::make_unique<SdlClipboard>());
+
     GameApp::Start(dataDir);
 
     CanvasAdaptive fit;
@@ -576,7 +613,10 @@ int RunDesktop(const CommandLine& line) {
     std::optional<ScriptRunner> script;
     if (options.scripted) script.emplace(std::move(options.script), window, renderer, fit);
     UIVec2 pointer;  // the last pointer position, for the wheel
-    std::optional<SDL_FingerID> finger;  // the finger acting as the pointer
+    // The finger acting as the pointer (a plain id and flag: g++ cannot see through an optional
+    // of it in optimised builds and warns).
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -631,7 +671,8 @@ int RunDesktop(const CommandLine& line) {
                 // One finger is the pointer, as the mouse is: a second one is ignored until the first lifts,
                 // so a list's button still acts on that finger's release.
                 case SDL_FINGERDOWN: {
-                    if (finger) break;
+                    if (fingerDown) break;
+                    fingerDown = true;
                     finger = event.tfinger.fingerId;
                     const float x = event.tfinger.x * static_cast<float>(width);
                     const float y = event.tfinger.y * static_cast<float>(height);
@@ -640,13 +681,13 @@ int RunDesktop(const CommandLine& line) {
                     break;
                 }
                 case SDL_FINGERMOTION:
-                    if (!finger || *finger != event.tfinger.fingerId || ads.Showing()) break;
+                    if (!fingerDown || finger != event.tfinger.fingerId || ads.Showing()) break;
                     pointer = {event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height)};
                     renderer.PointerMove(fit, pointer.x, pointer.y);
                     break;
                 case SDL_FINGERUP:
-                    if (!finger || *finger != event.tfinger.fingerId) break;
-                    finger.reset();
+                    if (!fingerDown || finger != event.tfinger.fingerId) break;
+                    fingerDown = false;
                     renderer.PointerUp();
                     break;
                 case SDL_KEYDOWN:
@@ -670,6 +711,14 @@ int RunDesktop(const CommandLine& line) {
         last = now;
         Engine::Frame(dt);
         ads.Tick(dt);
+        if (SaveTransfer::TakeRestartRequest()) {
+            // An imported save replaced the files: the game starts again from them, as a new
+            // process would. The restart drops the sound and video services with the rest.
+            ResetProcessState();
+            if (auto sound = MakeMixerSoundBackend()) SoundSystem::SetBackend(std::move(sound));
+            AdService::SetBackend(std::make_unique<DesktopAdBackend>(ads.Countdown()));
+            GameApp::Start(dataDir);
+        }
 
         SDL_GL_GetDrawableSize(window, &width, &height);
         fit.Update(width, height);
@@ -721,6 +770,7 @@ int RunDesktop(const CommandLine& line) {
     SoundSystem::SetBackend(nullptr);
     // The backend refers to the overlay, which goes with this function.
     AdService::SetBackend(nullptr);
+    Clipboard::SetBackend(nullptr);
     closeDown();
     return status;
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/BigDouble.h"
+#include "platform/UIFormId.h"
+
 namespace idletree {
 
 namespace {
@@ -44,6 +47,8 @@ const char* PlayScriptHelp() {
            "  expect setting KEY VALUE    a stored setting (numbers within 0.01)\n"
            "  expect fit                  the design fills the window's width or height, centred\n"
            "  expect layout               no two controls or texts of a form overlap or overflow\n"
+           "  open FORMID [ARG...]        open a form as the game would (for those no button opens):\n"
+           "                              204 AMOUNT (output per second), 205 ICON AMOUNT, others bare\n"
            "FORM is a form's class name (GameUIForm) or FORM/PANEL; the drawer's tabs are\n"
            "GameUIForm tab:PANEL. A failed expectation ends the run with status 1.\n";
 }
@@ -127,6 +132,27 @@ std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, st
             step.kind = PlayStep::Kind::Screenshot;
             if (w.size() != 2) return fail("screenshot takes FILE");
             step.text = w[1];
+        } else if (cmd == "open") {
+            step.kind = PlayStep::Kind::Open;
+            const auto id = w.size() >= 2 ? ParseUIFormId(w[1]) : std::nullopt;
+            if (!id || *id == UIFormId::Undefined) return fail("open takes FORMID [ARG...]");
+            // Forms whose opener hands them something else are opened by tapping that opener.
+            if (*id == UIFormId::GameUI || *id == UIFormId::SelectUI || *id == UIFormId::SettingUI ||
+                *id == UIFormId::NodeUI || *id == UIFormId::NodeLayerUI) {
+                return fail("open " + w[1] + ": tap the button that opens it");
+            }
+            const std::size_t want = *id == UIFormId::GetUI ? 2 : (*id == UIFormId::OfflineUI ? 1 : 0);
+            if (w.size() != 2 + want) {
+                return fail(want == 2 ? "open 205 takes ICON AMOUNT"
+                                      : (want == 1 ? "open 204 takes AMOUNT" : "open " + w[1] + " takes no argument"));
+            }
+            if (want == 2) {
+                int icon = 0;
+                if (!Whole(w[2], icon)) return fail("open 205 takes ICON AMOUNT");
+            }
+            if (want > 0 && !BigDouble::TryParse(w.back())) return fail("open " + w[1] + ": bad amount '" + w.back() + "'");
+            step.text = std::to_string(static_cast<int>(*id));
+            step.args.assign(w.begin() + 2, w.end());
         } else if (cmd == "expect") {
             if (w.size() < 2) return fail("expect takes open, closed, shown, changed, setting, fit or layout");
             const std::string& what = w[1];

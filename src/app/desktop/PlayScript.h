@@ -29,6 +29,7 @@ struct PlayStep {
         ExpectFit,      // expect fit
         ExpectLayout,   // expect layout
         ExpectShown,    // expect shown FORM WIDGET [KEY]
+        Open,           // open FORMID [ARG...]: a form with no button of its own to open it
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -38,6 +39,7 @@ struct PlayStep {
     std::optional<int> key;
     std::string text;  // a key's name, a file, a setting's key
     std::string value; // the expected setting value
+    std::vector<std::string> args;  // open: the words of the form's user data (text: its id number)
 };
 
 // The whole script, or the first bad line's error ("line N: ...").

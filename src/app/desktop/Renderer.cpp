@@ -1,11 +1,13 @@
 #include "app/desktop/Renderer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include <SDL_opengl.h>
+#include <fmt/format.h>
 #include <imgui.h>
 
 #include "app/desktop/Art.h"
@@ -25,6 +27,7 @@ using Rect = Renderer::Rect;
 // The look of the game where the screens leave it to the renderer.
 constexpr Rgba kButtonBody{61, 139, 90, 255};
 constexpr Rgba kButtonDisabled{88, 94, 102, 255};
+constexpr Rgba kButtonQuiet{64, 84, 100, 255};
 constexpr Rgba kBarFill{226, 83, 61, 255};
 constexpr Rgba kTrack{20, 26, 24, 220};
 constexpr Rgba kPanel{34, 48, 58, 245};
@@ -157,6 +160,47 @@ constexpr float kPopupPad = 36;
 constexpr float kCloseRow = 120;
 // An offer row's share of the width for its description.
 constexpr float kOfferText = 0.6f;
+// Headings for the popups whose screens have no title of their own.
+struct Heading {
+    UIFormId form;
+    const char* text;
+};
+constexpr Heading kHeadings[] = {
+    {UIFormId::ADUI, "加速"},          {UIFormId::AdBoxUI, "神秘宝箱"},   {UIFormId::GetUI, "恭喜获得"},
+    {UIFormId::EMUpgUI, "牧师技能"},   {UIFormId::BKREUpgUI, "银行业务"}, {UIFormId::CWInfoUI, "收藏品"},
+    {UIFormId::GadInfoUI, "道具"},      {UIFormId::StatsUI, "统计"},
+};
+// Popups whose close button is one of their answers (take the gold, decline, done): it sits with
+// the other buttons at the bottom rather than in the corner.
+bool CloseIsAnAnswer(UIFormId id) {
+    return id == UIFormId::OfflineUI || id == UIFormId::AdBoxUI || id == UIFormId::GetUI;
+}
+// Captions for bare amounts in forms' own widgets and in list entries.
+struct FormCaption {
+    UIFormId form;
+    std::string_view panel;  // the hosted panel, empty for the form's own widgets
+    std::string_view widget;
+    const char* prefix;
+    const char* suffix;
+};
+constexpr FormCaption kFormCaptions[] = {
+    {UIFormId::AdBoxUI, "", "txt_reward", "观看广告获得 ", " 能量点"},
+    {UIFormId::CWInfoUI, "", "txt_number", "数量 ", ""},
+    {UIFormId::GadInfoUI, "", "txt_level", "等级 ", ""},
+    {UIFormId::GadInfoUI, "", "txt_buy", "价格 ", " 钻石"},
+    {UIFormId::GadInfoUI, "", "txt_diamond", "拥有钻石 ", ""},
+    {UIFormId::GameUI, "GuYongComponent", "txt_num", "No.", ""},
+    {UIFormId::GameUI, "GuYongComponent", "txt_cost", "需要 ", " 能量点"},
+};
+// The sign-in's grid: day cards in rows of four.
+constexpr int kDayColumns = 4;
+constexpr float kDayCardH = 250.0f;
+// A picture's slot the screen has left empty (an icon, a star) is drawn as a frame, not a bar.
+bool EmptySlot(const Widget& w) {
+    if (w.Kind() != WidgetKind::Image || !static_cast<const Image&>(w).Sprite().empty()) return false;
+    return w.Name().rfind("img_icon", 0) == 0 || w.Name().rfind("img_star", 0) == 0;
+}
+bool IsStar(const Widget& w) { return w.Kind() == WidgetKind::Image && w.Name().rfind("img_star", 0) == 0; }
 
 ImU32 Col(Rgba c, float alphaScale = 1.0f) {
     const float a = std::clamp(static_cast<float>(c.a) * alphaScale, 0.0f, 255.0f);
@@ -277,10 +321,13 @@ float Renderer::AutoHeight(const Widget& w, float width) const {
             const auto& b = static_cast<const Button&>(w);
             return std::max(110.0f, TextHeight(b.Label(), width - 24.0f, 0) + 28.0f);
         }
-        case WidgetKind::Image: return static_cast<const Image&>(w).Sprite().empty() ? 44.0f : 160.0f;
+        case WidgetKind::Image:
+            if (IsStar(w)) return 90.0f;
+            return static_cast<const Image&>(w).Sprite().empty() && !EmptySlot(w) ? 44.0f : 160.0f;
         case WidgetKind::Slider: return 80.0f;
         case WidgetKind::Toggle: return 80.0f;
         case WidgetKind::List: return 500.0f;
+        case WidgetKind::Chart: return 640.0f;
     }
     return 80.0f;
 }
@@ -448,8 +495,8 @@ void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, List
     }
 }
 
-void Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
-                         bool popup, bool growList) {
+float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
+                          bool popup, bool growList) {
     // Rows in the screen's own order: a text or a control takes a row, a run of buttons shares rows
     // two by two, a run of pictures four by four, lists share what height is left.
     struct Row {
@@ -457,6 +504,7 @@ void Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*,
         float height = 0;
         bool list = false;
         bool offer = false;  // a description with its one button beside it
+        bool pair = false;   // a caption ("…Label") with its value beside it
     };
     // The boosts form reads as a list of offers: each description beside its button.
     const bool offers = form.FormId() == UIFormId::ADUI;
@@ -470,6 +518,24 @@ void Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*,
             rows.back().items.front().first->Kind() == WidgetKind::Text) {
             rows.back().items.push_back(entry);
             rows.back().offer = true;
+            continue;
+        }
+        // A caption and the value it names read as one line.
+        if (w->Kind() == WidgetKind::Text && !rows.empty() && rows.back().items.size() == 1 && !rows.back().pair &&
+            rows.back().items.front().first->Kind() == WidgetKind::Text &&
+            rows.back().items.front().first->Name().ends_with("Label")) {
+            rows.back().items.push_back(entry);
+            rows.back().pair = true;
+            continue;
+        }
+        if (IsStar(*w)) {
+            if (!rows.empty() && rows.back().items.size() < 5 && IsStar(*rows.back().items.front().first)) {
+                rows.back().items.push_back(entry);
+                continue;
+            }
+            Row row;
+            row.items.push_back(entry);
+            rows.push_back(std::move(row));
             continue;
         }
         const bool picture = w->Kind() == WidgetKind::Image && !static_cast<Image*>(w)->Sprite().empty();
@@ -521,11 +587,13 @@ void Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*,
             } else {
                 Push(w, r, form, popup, panel);
                 if (row.offer && w->Kind() == WidgetKind::Text) m_scene.back().align = TextAlignment::Left;
+                if (row.pair) m_scene.back().align = x == area.x ? TextAlignment::Left : TextAlignment::Right;
             }
             x += cw + kGap;
         }
         y += row.height + kGap;
     }
+    return y;
 }
 
 void Renderer::PlaceMain(const UIFormLogic& form) {
@@ -637,12 +705,29 @@ void Renderer::PlaceSelect(const UIFormLogic& form) {
     }
 }
 
+Text& Renderer::ExtraText(const std::string& role, const std::string& text) {
+    auto& slot = m_extras[role];
+    if (!slot || slot->Kind() != WidgetKind::Text) slot = std::make_unique<Text>(role);
+    auto& t = static_cast<Text&>(*slot);
+    t.SetText(text);
+    return t;
+}
+
+Image& Renderer::ExtraImage(const std::string& role, const std::string& sprite) {
+    auto& slot = m_extras[role];
+    if (!slot || slot->Kind() != WidgetKind::Image) slot = std::make_unique<Image>(role);
+    auto& image = static_cast<Image&>(*slot);
+    image.SetSprite(sprite);
+    return image;
+}
+
 void Renderer::PlacePopup(const UIFormLogic& form) {
     std::vector<std::pair<Widget*, std::string>> widgets;
     std::vector<std::pair<Widget*, std::string>> absolute;
     Widget* close = nullptr;
     Widget* title = nullptr;
     bool list = false;
+    const bool answer = CloseIsAnAnswer(form.FormId());
     const auto take = [&](const WidgetSet& set, const std::string& panel) {
         for (Widget* w : set.All()) {
             if (ScreenPlaced(*w)) {
@@ -650,7 +735,9 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
                 continue;
             }
             if (!w->Visible()) continue;
-            if (panel.empty() && close == nullptr && IsCloseButton(*w)) {
+            // A text the screen has not filled (yet) takes no line of a popup.
+            if (w->Kind() == WidgetKind::Text && static_cast<Text*>(w)->GetText().empty()) continue;
+            if (panel.empty() && close == nullptr && !answer && IsCloseButton(*w)) {
                 close = w;
                 continue;
             }
@@ -666,35 +753,21 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
     for (const auto& panel : form.Panels()) {
         if (panel->Visible()) take(panel->Widgets(), panel->Name());
     }
+    if (title == nullptr) {
+        for (const auto& h : kHeadings) {
+            if (h.form == form.FormId()) title = &ExtraText("heading:" + std::to_string(ToInt(h.form)), h.text);
+        }
+    }
     const float top = (close != nullptr || title != nullptr) ? kCloseRow : 0.0f;
     Rect panel;
     if (list) {
         panel = kTallPopup;
     } else {
-        float h = 0;
-        const float w = kPopupW - 2 * kPopupPad;
-        std::size_t i = 0;
-        while (i < widgets.size()) {
-            Widget* wd = widgets[i].first;
-            const bool button = wd->Kind() == WidgetKind::Button;
-            std::size_t n = 1;
-            if (button && i + 1 < widgets.size() && widgets[i + 1].first->Kind() == WidgetKind::Button) n = 2;
-            const float cell = n == 2 ? (w - kGap) / 2 : w;
-            float rh = AutoHeight(*wd, cell);
-            if (n == 2) rh = std::max(rh, AutoHeight(*widgets[i + 1].first, cell));
-            // An offer row (as PlaceFlow makes them): the description and its lone button side by side.
-            const bool offer = form.FormId() == UIFormId::ADUI && wd->Kind() == WidgetKind::Text &&
-                               i + 1 < widgets.size() && widgets[i + 1].first->Kind() == WidgetKind::Button &&
-                               (i + 2 == widgets.size() || widgets[i + 2].first->Kind() != WidgetKind::Button);
-            if (offer) {
-                n = 2;
-                rh = std::max(AutoHeight(*wd, kOfferText * (w - kGap)),
-                              AutoHeight(*widgets[i + 1].first, (1 - kOfferText) * (w - kGap)));
-            }
-            h += rh + kGap;
-            i += n;
-        }
-        h = std::min(1720.0f, h + top + 2 * kPopupPad);
+        // Sized to its content: the flow laid out once to measure it, then again in place.
+        const std::size_t mark = m_scene.size();
+        const float used = PlaceFlow(form, widgets, {0, 0, kPopupW - 2 * kPopupPad, 100000.0f}, true, false);
+        m_scene.erase(m_scene.begin() + static_cast<std::ptrdiff_t>(mark), m_scene.end());
+        const float h = std::min(1720.0f, used + top + 2 * kPopupPad);
         panel = {kPopupX, std::max(100.0f, 960.0f - h * 0.5f), kPopupW, std::max(h, 360.0f)};
     }
     Placed record;
@@ -714,6 +787,214 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
         const Rect r = HasSize(*w) ? Rect{w->Position().x, w->Position().y, w->Size().x, w->Size().y}
                                    : Rect{w->Position().x, w->Position().y, 200.0f, 120.0f};
         Push(w, r, form, true, p);
+    }
+}
+
+void Renderer::PlaceSignIn(const UIFormLogic& form) {
+    // The fourteen days as a grid of cards, today's lit, the claimed ones stamped; the claim button
+    // under them. Sized to the grid, so the whole ladder shows without scrolling.
+    auto* days = form.Widgets().Find<ListContainer>("lst_day");
+    Widget* claim = form.Widgets().Find("btn_OnClickGet");
+    std::vector<ListItem*> slots;
+    if (days != nullptr && days->Visible()) {
+        for (ListItem* item : days->Items()) {
+            if (item->Visible()) slots.push_back(item);
+        }
+    }
+    const int rows = (static_cast<int>(slots.size()) + kDayColumns - 1) / kDayColumns;
+    const float pad = 14.0f;
+    const float gridH = static_cast<float>(rows) * kDayCardH + static_cast<float>(std::max(0, rows - 1)) * kGap + 2 * pad;
+    const float buttonH = 120.0f;
+    const float h = kCloseRow + kPopupPad + gridH + kGap * 1.5f + buttonH + kPopupPad;
+    const Rect panel{kPopupX - 30, std::max(100.0f, 960.0f - h * 0.5f), kPopupW + 60, h};
+    Placed record;
+    record.rect = panel;
+    record.form = &form;
+    record.popup = true;
+    m_scene.push_back(record);
+    const float y0 = panel.y + PlaceHeader(form, panel);
+    const Rect grid{panel.x + kPopupPad, y0 + kPopupPad * 0.5f, panel.w - 2 * kPopupPad, gridH};
+    if (days != nullptr && days->Visible()) {
+        Placed self;
+        self.widget = days;
+        self.rect = grid;
+        self.form = &form;
+        self.popup = true;
+        self.list = ScrollKey(form, {}, days->Name());
+        m_scene.push_back(std::move(self));
+    }
+    // Today: the first day not yet claimed, while a claim is open.
+    const bool claimable = claim != nullptr && claim->Shown() && claim->Interactable();
+    const ListItem* today = nullptr;
+    if (claimable) {
+        for (ListItem* item : slots) {
+            const Widget* mask = item->Widgets().Find("img_itemMask");
+            if (mask == nullptr || !mask->Visible()) {
+                today = item;
+                break;
+            }
+        }
+    }
+    const float cardW = (grid.w - 2 * pad - kGap * (kDayColumns - 1)) / kDayColumns;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        ListItem* item = slots[i];
+        const int column = static_cast<int>(i) % kDayColumns;
+        const int row = static_cast<int>(i) / kDayColumns;
+        const Rect card{grid.x + pad + static_cast<float>(column) * (cardW + kGap),
+                        grid.y + pad + static_cast<float>(row) * (kDayCardH + kGap), cardW, kDayCardH};
+        Widget* mask = item->Widgets().Find("img_itemMask");
+        const bool claimed = mask != nullptr && mask->Visible();
+        const auto part = [&](Widget* w, Rect r, int fontSize, bool overlay = false) {
+            Placed p;
+            p.widget = w;
+            p.rect = r;
+            p.form = &form;
+            p.popup = true;
+            p.key = item->Key();
+            p.list = ScrollKey(form, {}, days->Name());
+            p.fontSize = fontSize;
+            p.item = item;
+            p.align = TextAlignment::Center;
+            p.overlay = overlay;
+            m_scene.push_back(std::move(p));
+        };
+        Placed back;
+        back.rect = card;
+        back.form = &form;
+        back.popup = true;
+        back.key = item->Key();
+        back.list = ScrollKey(form, {}, days->Name());
+        back.style = claimed ? kCardClaimed : (item == today ? kCardToday : 0);
+        m_scene.push_back(std::move(back));
+        if (Widget* day = item->Widgets().Find("txt_day"); day != nullptr && day->Visible()) {
+            part(day, {card.x + 8, card.y + 10, card.w - 16, 54}, 32);
+        }
+        part(&ExtraImage("day:diamond", "icon/diamond"), {card.x + (card.w - 96) * 0.5f, card.y + 70, 96, 96}, 0);
+        if (Widget* number = item->Widgets().Find("txt_number"); number != nullptr && number->Visible()) {
+            part(number, {card.x + 8, card.y + 176, card.w - 16, 56}, 32);
+        }
+        if (claimed) part(mask, card, 0, true);
+    }
+    // Any other widget of the form (none today) would go under the grid with the claim button.
+    std::vector<std::pair<Widget*, std::string>> rest;
+    for (Widget* w : form.Widgets().All()) {
+        if (!w->Visible() || w == days || IsCloseButton(*w) || IsTitle(*w)) continue;
+        rest.emplace_back(w, std::string());
+    }
+    const float by = grid.y + grid.h + kGap * 1.5f;
+    PlaceFlow(form, std::move(rest), {panel.x + kPopupPad + 120, by, panel.w - 2 * kPopupPad - 240, buttonH}, true,
+              false);
+}
+
+void Renderer::PlaceStats(const UIFormLogic& form) {
+    // The statistics: play time and best level side by side, the chart, then one row per layer
+    // (its name and three amounts across), scrolling when they do not all fit.
+    const Rect panel = kTallPopup;
+    Placed record;
+    record.rect = panel;
+    record.form = &form;
+    record.popup = true;
+    m_scene.push_back(record);
+    const float x0 = panel.x + kPopupPad;
+    const float width = panel.w - 2 * kPopupPad;
+    const WidgetSet& own = form.Widgets();
+    bool titled = false;
+    for (const Widget* w : own.All()) titled = titled || (w->Visible() && IsTitle(*w));
+    PlaceHeader(form, panel);
+    if (!titled) {
+        Push(&ExtraText("heading:stats", "统计"), {panel.x + 170, panel.y + 20, panel.w - 340, kCloseRow - 30}, form,
+             true, {});
+        m_scene.back().fontSize = 48;
+    }
+    float y = panel.y + kCloseRow;
+    std::vector<Widget*> head;
+    for (const char* name : {"txt_playTime", "txt_bestLevel"}) {
+        if (Widget* w = own.Find(name); w != nullptr && w->Visible()) head.push_back(w);
+    }
+    if (!head.empty()) {
+        const float cw = (width - kGap * static_cast<float>(head.size() - 1)) / static_cast<float>(head.size());
+        float x = x0;
+        for (Widget* w : head) {
+            Push(w, {x, y, cw, 64}, form, true, {});
+            m_scene.back().fontSize = 36;
+            x += cw + kGap;
+        }
+        y += 64 + kGap;
+    }
+    for (Widget* w : own.All()) {
+        if (w->Kind() != WidgetKind::Chart || !w->Visible()) continue;
+        Push(w, {x0, y, width, 700}, form, true, {});
+        y += 700 + kGap;
+    }
+    auto* list = own.Find<ListContainer>("lst_layers");
+    if (list == nullptr || !list->Visible()) return;
+    const Rect rect{x0, y, width, panel.y + panel.h - kPopupPad - y};
+    const std::string key = ScrollKey(form, {}, list->Name());
+    Placed self;
+    self.widget = list;
+    self.rect = rect;
+    self.form = &form;
+    self.popup = true;
+    self.list = key;
+    m_scene.push_back(std::move(self));
+    // Columns: the name, then the three amounts.
+    constexpr float kShares[] = {0.19f, 0.27f, 0.27f, 0.27f};
+    constexpr const char* kColumns[] = {"txt_name", "txt_points", "txt_best", "txt_total"};
+    constexpr int kRowFont = 28;
+    const float pad = 10.0f;
+    const float inner = rect.w - 2 * pad - 24;
+    struct Row {
+        ListItem* item;
+        float h;
+    };
+    std::vector<Row> rows;
+    float content = pad;
+    for (ListItem* item : list->Items()) {
+        if (!item->Visible()) continue;
+        float h = 64;
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (const auto* t = item->Widgets().Find<Text>(kColumns[c]); t != nullptr && t->Visible()) {
+                h = std::max(h, TextHeight(*t, kShares[c] * inner - 8, kRowFont) + 14);
+            }
+        }
+        rows.push_back({item, h});
+        content += h + 8;
+    }
+    Scroll& scroll = m_scroll[key];
+    scroll.max = std::max(0.0f, content + pad - rect.h);
+    scroll.offset = std::clamp(scroll.offset, 0.0f, scroll.max);
+    float ry = rect.y + pad - scroll.offset;
+    for (const Row& row : rows) {
+        const Rect card{rect.x + pad, ry, rect.w - 2 * pad - 14, row.h};
+        ry += row.h + 8;
+        if (card.y > rect.y + rect.h || card.y + card.h < rect.y) continue;
+        Placed back;
+        back.rect = card;
+        back.form = &form;
+        back.popup = true;
+        back.key = row.item->Key();
+        back.clip = rect;
+        back.list = key;
+        m_scene.push_back(std::move(back));
+        float x = card.x + 12;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const float cw = kShares[c] * inner;
+            if (Widget* w = row.item->Widgets().Find(kColumns[c]); w != nullptr && w->Visible()) {
+                Placed p;
+                p.widget = w;
+                p.rect = {x, card.y, cw - 8, card.h};
+                p.form = &form;
+                p.popup = true;
+                p.key = row.item->Key();
+                p.list = key;
+                p.clip = rect;
+                p.fontSize = kRowFont;
+                p.item = row.item;
+                p.align = TextAlignment::Left;
+                m_scene.push_back(std::move(p));
+            }
+            x += cw;
+        }
     }
 }
 
@@ -896,6 +1177,10 @@ void Renderer::BuildScene() {
             PlaceSelect(*form);
         } else if (form->FormId() == UIFormId::NodeLayerUI) {
             PlaceLayerPanel(*form);
+        } else if (form->FormId() == UIFormId::QianDaoUI) {
+            PlaceSignIn(*form);
+        } else if (form->FormId() == UIFormId::StatsUI) {
+            PlaceStats(*form);
         } else {
             PlacePopup(*form);
         }
@@ -1053,13 +1338,20 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
             auto& text = static_cast<Text&>(w);
             Text shown(w.Name());
             sized(shown, text);
-            if (inList && text.Alignment() == TextAlignment::Center) shown.SetAlignment(TextAlignment::Left);
+            if (inList && !p.align && text.Alignment() == TextAlignment::Center) shown.SetAlignment(TextAlignment::Left);
             // Pure red on a dark card is hard to read: the entries' "cannot afford" red, softened.
             if (inList && text.Color() == Rgba::Red()) shown.SetColor(kSoftRed);
             if (!p.panel.empty() && p.key == kNoKey) {
                 // The hosted panels' bare amounts, captioned.
                 for (const auto& c : kPanelCaptions) {
                     if (c.widget != w.Name() || (!c.panel.empty() && c.panel != p.panel)) continue;
+                    shown.SetText(std::string(c.prefix) + text.GetText() + c.suffix);
+                    break;
+                }
+            }
+            if (p.form != nullptr && !text.GetText().empty()) {
+                for (const auto& c : kFormCaptions) {
+                    if (c.form != p.form->FormId() || c.panel != p.panel || c.widget != w.Name()) continue;
                     shown.SetText(std::string(c.prefix) + text.GetText() + c.suffix);
                     break;
                 }
@@ -1081,8 +1373,16 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
         }
         case WidgetKind::Image: {
             auto& image = static_cast<Image&>(w);
+            if (p.overlay) {
+                DrawStamp(dl, fit, r);
+                break;
+            }
             if (inList && image.Sprite().empty()) {
                 DrawBackdrop(dl, fit, p, image.Tint());
+                break;
+            }
+            if (EmptySlot(image)) {
+                DrawEmptySlot(dl, fit, image, r);
                 break;
             }
             DrawImage(dl, fit, image, r, p.form);
@@ -1093,6 +1393,10 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
             const bool live = button.Interactable();
             if (!Bare(button)) {
                 Rgba body = !live ? kButtonDisabled : (button.Color() == Rgba::White() ? kButtonBody : button.Color());
+                // Declining the ad box is the quiet answer beside the loud one.
+                if (live && p.form != nullptr && p.form->FormId() == UIFormId::AdBoxUI && IsCloseButton(button)) {
+                    body = kButtonQuiet;
+                }
                 // A layer panel's tabs: the page shown (its title names the tab's label) stands out.
                 if (live && p.form != nullptr && p.form->FormId() == UIFormId::NodeLayerUI &&
                     w.Name().rfind("btn_Show", 0) == 0) {
@@ -1174,7 +1478,150 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
             }
             break;
         }
+        case WidgetKind::Chart: DrawChart(dl, fit, static_cast<const Chart&>(w), r, p.form); break;
     }
+}
+
+void Renderer::DrawStamp(ImDrawList* dl, const CanvasAdaptive& fit, Rect r) {
+    // A claimed day: the card dims and a round green tick sits over it.
+    const float s = fit.Scale();
+    const UIVec2 a = fit.ToScreen({r.x, r.y});
+    const UIVec2 b = fit.ToScreen({r.x + r.w, r.y + r.h});
+    dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(0, 0, 0, 110), kRadius * s);
+    const float radius = std::min(r.w, r.h) * 0.24f * s;
+    const ImVec2 c((a.x + b.x) * 0.5f, a.y + (b.y - a.y) * 0.47f);
+    dl->AddCircleFilled(c, radius, IM_COL32(70, 190, 110, 235));
+    dl->AddCircle(c, radius, IM_COL32(230, 255, 235, 255), 0, std::max(2.0f, 4.0f * s));
+    const ImVec2 tick[] = {ImVec2(c.x - radius * 0.5f, c.y), ImVec2(c.x - radius * 0.12f, c.y + radius * 0.4f),
+                           ImVec2(c.x + radius * 0.55f, c.y - radius * 0.38f)};
+    dl->AddPolyline(tick, 3, IM_COL32(255, 255, 255, 255), 0, std::max(3.0f, 10.0f * s));
+}
+
+void Renderer::DrawEmptySlot(ImDrawList* dl, const CanvasAdaptive& fit, const Image& image, Rect r) {
+    const float s = fit.Scale();
+    const UIVec2 a = fit.ToScreen({r.x, r.y});
+    const UIVec2 b = fit.ToScreen({r.x + r.w, r.y + r.h});
+    const float side = std::min(b.x - a.x, b.y - a.y);
+    const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    if (IsStar(image)) {
+        // An unearned star: its outline.
+        ImVec2 points[10];
+        for (int i = 0; i < 10; ++i) {
+            const float angle = -1.5707963f + static_cast<float>(i) * 0.62831853f;
+            const float radius = (i % 2 == 0 ? 0.42f : 0.18f) * side;
+            points[i] = ImVec2(c.x + std::cos(angle) * radius, c.y + std::sin(angle) * radius);
+        }
+        const Rgba tint = image.Tint() == Rgba::White() ? Rgba{150, 160, 170, 255} : image.Tint();
+        dl->AddPolyline(points, 10, Col(tint), ImDrawFlags_Closed, std::max(2.0f, 4.0f * s));
+        return;
+    }
+    // An icon not given yet: an empty frame where it will go.
+    const ImVec2 p0(c.x - side * 0.5f, c.y - side * 0.5f);
+    const ImVec2 p1(c.x + side * 0.5f, c.y + side * 0.5f);
+    dl->AddRectFilled(p0, p1, Col(kWell), side * 0.12f);
+    dl->AddRect(p0, p1, IM_COL32(255, 255, 255, 70), side * 0.12f, 0, 2.0f);
+}
+
+void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart& chart, Rect rect,
+                         const UIFormLogic* form) {
+    const float s = fit.Scale();
+    const auto at = [&](float x, float y) {
+        const UIVec2 p = fit.ToScreen({x, y});
+        return ImVec2(p.x, p.y);
+    };
+    dl->AddRectFilled(at(rect.x, rect.y), at(rect.x + rect.w, rect.y + rect.h), Col(kWell), kRadius * s);
+    const auto label = [&](const std::string& text, Rect box, int size, TextAlignment align, Rgba colour,
+                           const std::string& role) {
+        Text t(role, text);
+        t.SetFontSize(size);
+        t.SetAlignment(align);
+        t.SetColor(colour);
+        DrawText(dl, fit, t, box, form, chart.Name() + ":" + role);
+    };
+    constexpr Rgba kAxisText{200, 212, 206, 255};
+
+    // The legend along the top: a swatch and the series' name, wrapping to a second row if need be.
+    const float legendH = 50.0f;
+    float lx = rect.x + 24;
+    float ly = rect.y + 12;
+    for (const ChartSeries& series : chart.Series()) {
+        const float textW = m_font != nullptr
+                                ? m_font->CalcTextSizeA(30.0f, FLT_MAX, 0.0f, series.name.c_str()).x + 8.0f
+                                : 30.0f * static_cast<float>(series.name.size());
+        const float entryW = 44 + textW + 28;
+        if (lx + entryW > rect.x + rect.w - 16 && lx > rect.x + 24) {
+            lx = rect.x + 24;
+            ly += legendH;
+        }
+        dl->AddRectFilled(at(lx, ly + 17), at(lx + 34, ly + 33), Col(series.color), 4 * s);
+        label(series.name, {lx + 44, ly, textW, legendH}, 30, TextAlignment::Left, {230, 236, 232, 255},
+              "legend:" + series.name);
+        lx += entryW;
+    }
+    const float top = ly + legendH + 10;
+    // The plot: y labels at the left, x labels and the axis caption under it.
+    const Rect plot{rect.x + 130, top + 14, rect.w - 130 - 30, rect.y + rect.h - 110 - (top + 14)};
+    if (plot.w < 40 || plot.h < 40) return;
+
+    auto [y0, y1] = chart.YRange();
+    auto [x0, x1] = chart.XRange();
+    // Whole powers of ten bound the scale, a few of them labelled.
+    double lo = std::floor(y0);
+    double hi = std::ceil(y1);
+    if (hi - lo < 1.0) hi = lo + 1.0;
+    const double yStep = std::max(1.0, std::ceil((hi - lo) / 5.0));
+    hi = lo + yStep * std::ceil((hi - lo) / yStep);
+    if (x1 - x0 <= 0.0) {
+        x0 -= 1.0;
+        x1 += 1.0;
+    }
+    const auto px = [&](double x) { return plot.x + static_cast<float>((x - x0) / (x1 - x0)) * plot.w; };
+    const auto py = [&](double y) { return plot.y + plot.h - static_cast<float>((y - lo) / (hi - lo)) * plot.h; };
+
+    for (double e = lo; e <= hi + 1e-9; e += yStep) {
+        const float y = py(e);
+        dl->AddLine(at(plot.x, y), at(plot.x + plot.w, y), IM_COL32(255, 255, 255, 35), 1.5f);
+        // "10" with its exponent raised and smaller.
+        const std::string power = fmt::format("{}", static_cast<long long>(e));
+        const float expW = 16.0f * static_cast<float>(power.size()) + 4.0f;
+        label("10", {plot.x - 60 - expW - 12, y - 24, 60, 48}, 30, TextAlignment::Right, kAxisText, "y:" + power);
+        label(power, {plot.x - expW - 12, y - 38, expW, 34}, 22, TextAlignment::Left, kAxisText, "yexp:" + power);
+    }
+    // x ticks at round steps (1, 2 or 5 times a power of ten), in the chart's own unit.
+    double xStep = std::pow(10.0, std::floor(std::log10((x1 - x0) / 4.0)));
+    for (const double m : {2.0, 5.0, 10.0}) {
+        if ((x1 - x0) / xStep <= 6.0) break;
+        xStep = std::pow(10.0, std::floor(std::log10((x1 - x0) / 4.0))) * m;
+    }
+    for (double x = std::ceil(x0 / xStep) * xStep; x <= x1 + xStep * 1e-6; x += xStep) {
+        const float sx = px(x);
+        dl->AddLine(at(sx, plot.y), at(sx, plot.y + plot.h), IM_COL32(255, 255, 255, 25), 1.0f);
+        const std::string tick = fmt::format("{}", std::llround(x));
+        label(tick, {sx - 70, plot.y + plot.h + 8, 140, 44}, 26, TextAlignment::Center, kAxisText, "x:" + tick);
+    }
+    dl->AddLine(at(plot.x, plot.y), at(plot.x, plot.y + plot.h), IM_COL32(220, 230, 225, 180), 2.0f);
+    dl->AddLine(at(plot.x, plot.y + plot.h), at(plot.x + plot.w, plot.y + plot.h), IM_COL32(220, 230, 225, 180), 2.0f);
+    if (!chart.XLabel().empty()) {
+        label(chart.XLabel(), {plot.x, plot.y + plot.h + 54, plot.w, 44}, 28, TextAlignment::Center, kAxisText, "xlabel");
+    }
+    if (!chart.YLabel().empty()) {
+        label(chart.YLabel(), {rect.x + 10, plot.y + plot.h + 54, 120, 44}, 24, TextAlignment::Center, kAxisText,
+              "ylabel");
+    }
+
+    // One line per series, clipped to the plot.
+    dl->PushClipRect(at(plot.x, plot.y - 4), at(plot.x + plot.w + 4, plot.y + plot.h + 4), true);
+    std::vector<ImVec2> line;
+    for (const ChartSeries& series : chart.Series()) {
+        line.clear();
+        for (const ChartPoint& point : series.points) line.push_back(at(px(point.x), py(point.y)));
+        if (line.size() == 1) {
+            dl->AddCircleFilled(line.front(), 6 * s, Col(series.color));
+        } else if (line.size() > 1) {
+            dl->AddPolyline(line.data(), static_cast<int>(line.size()), Col(series.color), 0, std::max(2.0f, 5.0f * s));
+        }
+    }
+    dl->PopClipRect();
 }
 
 void Renderer::DrawDrawer(ImDrawList* dl, const CanvasAdaptive& fit) {
@@ -1241,8 +1688,17 @@ void Renderer::Draw(const CanvasAdaptive& fit, int width, int height) {
             // A list entry's card.
             const UIVec2 a = fit.ToScreen({p.rect.x, p.rect.y});
             const UIVec2 b = fit.ToScreen({p.rect.x + p.rect.w, p.rect.y + p.rect.h});
-            dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCard), kRadius * s);
-            dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, 45), kRadius * s, 0, 1.5f);
+            if (p.style == kCardToday) {
+                // Today's reward glows: a warm card with a thick gold edge.
+                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCardRunning), kRadius * s);
+                dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCardRunningEdge), kRadius * s, 0, 4.0f);
+            } else if (p.style == kCardClaimed) {
+                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCardAfford), kRadius * s);
+                dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCardAffordEdge, 0.6f), kRadius * s, 0, 2.0f);
+            } else {
+                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kCard), kRadius * s);
+                dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, 45), kRadius * s, 0, 1.5f);
+            }
         } else {
             DrawWidget(dl, fit, p);
         }
@@ -1485,7 +1941,8 @@ std::string Renderer::CheckLayout() const {
             continue;
         }
         const Widget& w = *p.widget;
-        if (!w.Shown() || Bare(w) || (w.Kind() == WidgetKind::Image && static_cast<const Image&>(w).Sprite().empty())) {
+        if (!w.Shown() || Bare(w) || p.overlay ||
+            (w.Kind() == WidgetKind::Image && static_cast<const Image&>(w).Sprite().empty())) {
             continue;
         }
         if (w.Kind() == WidgetKind::Text && static_cast<const Text&>(w).GetText().empty()) continue;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,7 +95,11 @@ private:
         int fontSize = 0;   // a text's size where the layout chose it
         std::optional<TextAlignment> align;  // a text's alignment where the layout chose it
         const ListItem* item = nullptr;      // the list entry a part belongs to
+        int style = 0;        // a card's look: kCardToday, kCardClaimed, 0 for the plain one
+        bool overlay = false; // drawn over its card's other parts on purpose (a claimed stamp)
     };
+    static constexpr int kCardToday = 1;
+    static constexpr int kCardClaimed = 2;
     struct Scroll {
         float offset = 0;
         float max = 0;
@@ -107,8 +112,11 @@ private:
     void PlaceLayerPanel(const UIFormLogic& form);
     // A popup's close button and title along its top; returns the height they take.
     float PlaceHeader(const UIFormLogic& form, Rect panel);
-    void PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
-                   bool popup, bool growList);
+    // Returns the bottom of what it placed.
+    float PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
+                    bool popup, bool growList);
+    void PlaceSignIn(const UIFormLogic& form);
+    void PlaceStats(const UIFormLogic& form);
     void PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect, bool popup);
     void Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, const std::string& panel);
     float TextHeight(const Text& text, float width, int fontSize) const;
@@ -120,6 +128,9 @@ private:
                   const std::string& name, float alphaScale = 1.0f);
     void DrawImage(ImDrawList* dl, const CanvasAdaptive& fit, const Image& image, Rect rect, const UIFormLogic* form);
     void DrawDrawer(ImDrawList* dl, const CanvasAdaptive& fit);
+    void DrawStamp(ImDrawList* dl, const CanvasAdaptive& fit, Rect rect);
+    void DrawEmptySlot(ImDrawList* dl, const CanvasAdaptive& fit, const Image& image, Rect rect);
+    void DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart& chart, Rect rect, const UIFormLogic* form);
     void DrawBackdrop(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p, Rgba tint);
     unsigned int Texture(const std::string& sprite, bool boss);
 
@@ -131,6 +142,10 @@ private:
     float m_fontPixels = 40.0f;
     std::vector<unsigned short> m_ranges;
     std::vector<Placed> m_scene;
+    // Texts and pictures the window adds to forms (headings, the day cards' diamonds), by role.
+    std::map<std::string, std::unique_ptr<Widget>> m_extras;
+    Text& ExtraText(const std::string& role, const std::string& text);
+    Image& ExtraImage(const std::string& role, const std::string& sprite);
     std::vector<DrawnText> m_texts;
     // 0 marks a sprite the art cannot draw.
     std::map<std::string, unsigned int> m_textures;

@@ -19,6 +19,7 @@
 
 #include "persistence/DesTool.h"
 #include "persistence/RecordJson.h"
+#include "persistence/SaveTransfer.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 
@@ -38,6 +39,8 @@ const char* const kUsageText =
     "Usage: idletree save decode FILE\n"
     "       idletree save encode [FILE]\n"
     "       idletree save check\n"
+    "       idletree save export [--out FILE]\n"
+    "       idletree save import (--in FILE | -)\n"
     "\n"
     "  decode  print the JSON held in an encrypted save file, indented\n"
     "  encode  read JSON from FILE (standard input when FILE is missing or \"-\") and print\n"
@@ -46,15 +49,24 @@ const char* const kUsageText =
     "          load as that record\n"
     "  check   report whether GlobalMgr.txt and PermanentMgr.txt in DIR/LocalFile/dataFile/\n"
     "          (and their .bak files) are there, decrypt, parse and load\n"
+    "  export  print both save files as one line of text (or write it to FILE) that import\n"
+    "          takes back, here or on another machine with the same save key\n"
+    "  import  read a line made by export from FILE or standard input, check all of it, copy\n"
+    "          the current save files into DIR/LocalFile/dataFile/backup-YYYYMMDD-HHMMSS/, then\n"
+    "          replace them; a line that fails any check changes nothing. Close the game first:\n"
+    "          a running game would save over the imported files\n"
     "\n"
     "Flags:\n"
     "  --key KEY       the save key, 8 bytes (default: $IDLETREE_SAVE_KEY, else the setting\n"
     "                  Save.DesKey in DIR/settings.json, else the built-in key)\n"
     "  --data-dir DIR  the game's data directory (default ${XDG_DATA_HOME:-~/.local/share}/idletree)\n"
+    "  --out FILE      export: write the line to FILE instead of standard output\n"
+    "  --in FILE       import: read the line from FILE\n"
     "  --help          this text\n"
     "\n"
-    "The tool never writes, moves or creates a file. Exit status: 0 done, 1 failed or a save\n"
-    "file is damaged, 2 wrong usage.\n";
+    "Only import writes the save files, and export --out its FILE; the other subcommands never\n"
+    "write, move or create a file. Exit status: 0 done, 1 failed or a save file is damaged,\n"
+    "2 wrong usage.\n";
 
 int Usage(std::string_view problem) {
     fmt::print(stderr, "idletree save: {}\n\n{}", problem, kUsageText);
@@ -291,6 +303,68 @@ int Encode(const CommandLine& line) {
     return Emit(*stored.text + (::isatty(STDOUT_FILENO) ? "\n" : ""));
 }
 
+// ---- export and import -------------------------------------------------------------------------
+
+fs::path SaveDirectory(const CommandLine& line) {
+    return (DataDirectory(line) / "LocalFile" / "dataFile").lexically_normal();
+}
+
+int Export(const CommandLine& line) {
+    if (line.args.size() != 1) return Usage("export takes no FILE (use --out FILE)");
+    const KeyChoice key = ChooseKey(line, "export");
+    if (!key.key) return key.status;
+    const ExportResult exported = SaveTransfer::Export(SaveDirectory(line), *key.key);
+    if (!exported) {
+        fmt::print(stderr, "idletree save export: {}\n", exported.message);
+        return kFailed;
+    }
+    if (!line.outFile) return Emit(exported.line + "\n");
+    if (const FsStatus written = FileSystem::WriteAtomic(*line.outFile, exported.line + "\n"); !written) {
+        fmt::print(stderr, "idletree save export: {}\n", written.error);
+        return kFailed;
+    }
+    return kOk;
+}
+
+int Import(const CommandLine& line) {
+    const bool fromStdin = line.args.size() == 2 && line.args[1] == "-";
+    if (line.args.size() > 2 || (line.args.size() == 2 && !fromStdin)) {
+        return Usage("import takes the line from --in FILE or - (standard input)");
+    }
+    if (fromStdin == line.inFile.has_value()) {
+        return Usage("import needs exactly one of --in FILE and - (standard input)");
+    }
+    const KeyChoice key = ChooseKey(line, "import");
+    if (!key.key) return key.status;
+
+    std::string text;
+    if (fromStdin) {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            fmt::print(stderr, "idletree save import: cannot read standard input\n");
+            return kFailed;
+        }
+    } else {
+        auto read = FileSystem::ReadText(*line.inFile);
+        if (!read) {
+            fmt::print(stderr, "idletree save import: {}\n", read.error);
+            return kFailed;
+        }
+        text = std::move(*read.value);
+    }
+    const fs::path saves = SaveDirectory(line);
+    const ImportResult imported = SaveTransfer::Import(text, saves, *key.key);
+    if (!imported) {
+        fmt::print(stderr, "idletree save import: {}; the save files were not changed\n", imported.message);
+        return kFailed;
+    }
+    if (imported.backupDirectory.empty()) {
+        return Emit(fmt::format("imported into '{}'\n", saves.string()));
+    }
+    return Emit(fmt::format("imported into '{}'; the previous files are in '{}'\n", saves.string(),
+                            imported.backupDirectory.string()));
+}
+
 // ---- check -----------------------------------------------------------------------------------
 
 struct Inspection {
@@ -378,11 +452,15 @@ int RunSaveTool(const CommandLine& line) {
         fmt::print("{}", kUsageText);
         return kOk;
     }
-    if (line.args.empty()) return Usage("a subcommand is needed: decode, encode or check");
+    if (line.args.empty()) return Usage("a subcommand is needed: decode, encode, check, export or import");
     const std::string& sub = line.args[0];
+    if (line.inFile && sub != "import") return Usage("--in is for import");
+    if (line.outFile && sub != "export") return Usage("--out is for export");
     if (sub == "decode") return Decode(line);
     if (sub == "encode") return Encode(line);
     if (sub == "check") return Check(line);
+    if (sub == "export") return Export(line);
+    if (sub == "import") return Import(line);
     return Usage(fmt::format("unknown subcommand '{}'", sub));
 }
 
