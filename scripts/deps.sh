@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth
   openssl
+  help2man dpkg-dev
 )
 
 missing=()
