@@ -119,3 +119,36 @@ void BM_BigDouble_Parse(benchmark::State& state) {
 BENCHMARK(BM_BigDouble_Parse);
 
 }  // namespace
+
+// Construction from the doubles the formulas make: mantissa-sized factors, whole counts and
+// levels, and fractions.
+void BM_BigDouble_FromDouble(benchmark::State& state) {
+    static const std::vector<double> inputs = [] {
+        std::vector<double> v;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const double k = static_cast<double>(i);
+            v.push_back(i % 3 == 0 ? 1.0 + k / 128.0 : i % 3 == 1 ? k * 1000.0 + 7 : k / 7.0 + 0.001);
+        }
+        return v;
+    }();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        BigDouble r(inputs[i % kCount]);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+BENCHMARK(BM_BigDouble_FromDouble);
+
+// The small whole powers of the formulas (x^1 of any value, squares and cubes of counts).
+void BM_BigDouble_PowSmallWhole(benchmark::State& state) {
+    const auto& x = Values();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const BigDouble count(static_cast<int>(i % 5000) + 1);
+        BigDouble r = x[i % kCount].Pow(1.0) + count.Pow(2.0) + count.Pow(3.0);
+        benchmark::DoNotOptimize(r);
+        ++i;
+    }
+}
+BENCHMARK(BM_BigDouble_PowSmallWhole);

@@ -188,6 +188,14 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
+BigDouble BigDouble::FromDoubleOutside(double v) noexcept {
+    const BigDouble n = Normalise(v);
+    if (n.m_exponent == ExpLimit) [[unlikely]] return n;
+    // A whole number divides exactly into its short mantissa: the short-digit search would keep it.
+    if (std::fabs(v) < 0x1p51 && RoundToInteger(v) == v) return n;
+    return PreferShortDigits(n.m_mantissa, static_cast<int>(n.m_exponent), v);
+}
+
 std::string BigDouble::ToString() const {
     char buf[kTextBuffer];
     return std::string(buf, WriteDisplay(buf, *this));

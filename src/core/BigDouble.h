@@ -144,7 +144,7 @@ public:
     // ---- arithmetic ------------------------------------------------------------------------
     friend BigDouble operator+(BigDouble a, BigDouble b) noexcept {
         if ((a.m_exponent == ExpLimit) | (b.m_exponent == ExpLimit)) [[unlikely]]
-            return FromDouble(a.Proxy() + b.Proxy());
+            return FromDoubleOutside(a.Proxy() + b.Proxy());
         if (b.m_mantissa == 0) return a;
         if (a.m_mantissa == 0) return b;
         if (IsSmall(a) && IsSmall(b)) return FromSmallResult(SmallValue(a) + SmallValue(b));
@@ -176,7 +176,7 @@ public:
 
     friend BigDouble operator*(BigDouble a, BigDouble b) noexcept {
         if ((a.m_exponent == ExpLimit) | (b.m_exponent == ExpLimit)) [[unlikely]]
-            return FromDouble(a.Proxy() * b.Proxy());
+            return FromDoubleOutside(a.Proxy() * b.Proxy());
         double m = a.m_mantissa * b.m_mantissa;
         std::int64_t e;
         bool over = __builtin_add_overflow(a.m_exponent, b.m_exponent, &e);
@@ -192,7 +192,7 @@ public:
 
     friend BigDouble operator/(BigDouble a, BigDouble b) noexcept {
         if ((a.m_exponent == ExpLimit) | (b.m_exponent == ExpLimit) | (b.m_mantissa == 0)) [[unlikely]]
-            return FromDouble(a.Proxy() / b.Proxy());
+            return FromDoubleOutside(a.Proxy() / b.Proxy());
         // Shift the dividend rather than the quotient: one rounding fewer.
         const bool shift = std::fabs(a.m_mantissa) < std::fabs(b.m_mantissa);
         const double m = (shift ? a.m_mantissa * 10.0 : a.m_mantissa) / b.m_mantissa;
@@ -283,7 +283,7 @@ public:
         if (IsWhole(p)) {
             if (InDoubleRange()) {
                 // Whole powers of short decimals are short decimals: keep the conversions exact.
-                const double r = std::pow(ToDouble(), p);
+                const double r = WholePow(ToDouble(), p);
                 if (std::isnormal(r)) return FromDouble(r);
             }
             return PowLog(p);
@@ -393,10 +393,13 @@ private:
 
     // Normalises any double, preferring short decimal mantissas.
     static BigDouble FromDouble(double v) noexcept {
-        const BigDouble n = Normalise(v);
-        if (n.m_exponent == ExpLimit) [[unlikely]] return n;
-        return PreferShortDigits(n.m_mantissa, static_cast<int>(n.m_exponent), v);
+        // A double already in [1, 10) is its own mantissa: no other decimal stands for it.
+        const double a = std::fabs(v);
+        if (a >= 1.0 && a < 10.0) [[likely]] return BigDouble(v, 0);
+        return FromDoubleOutside(v);
     }
+    // The rest of FromDouble, out of line so that the operators calling it stay small.
+    static BigDouble FromDoubleOutside(double v) noexcept;
 
     // The nearest normalised form of v. The binary exponent gives the decimal one to within
     // one, a table compare settles it; then one division or multiplication by a power of ten
@@ -573,6 +576,16 @@ private:
         if (m_exponent >= -308) return detail::DivPow10(m_mantissa, static_cast<int>(-m_exponent));
         // Subnormal results: scale into the smallest normals first.
         return detail::DivPow10(m_mantissa, 300) / detail::kPow10[-m_exponent - 300];
+    }
+
+    // std::pow(v, p) for a whole p, without the library call where its answer is known: x^1 is x,
+    // and the square or cube of a whole number that stays below 2^53 is exact both ways.
+    static double WholePow(double v, double p) noexcept {
+        if (p == 1.0) return v;
+        const double a = std::fabs(v);
+        if (p == 2.0 && a < 0x1p26 && RoundToInteger(v) == v) return v * v;
+        if (p == 3.0 && a < 0x1p17 && RoundToInteger(v) == v) return v * v * v;
+        return std::pow(v, p);
     }
 
     // Up to this size of a fractional power the logarithm route errs by a few ulps only.

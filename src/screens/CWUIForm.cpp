@@ -1,6 +1,5 @@
 #include "screens/CWUIForm.h"
 
-#include "core/NumberText.h"
 #include "events/Constant.h"
 #include "layers/jx/JXEntity.h"
 
@@ -9,6 +8,7 @@ namespace idletree {
 CWUIForm::CWUIForm()
     : GadSkillPanel(Layer::JX, "btn_GetNewZF", Constant::AutoMateBuyJXUpg, Constant::ClearJXUI) {
     txt_jiMul = &Widgets().AddText("txt_jiMul");
+    m_jiMul = NumberLabel(*txt_jiMul);
 }
 
 ItemPool<ZFItemInterface>& CWUIForm::Pool() { return static_cast<JXEntity&>(LayerEntity()).JXItemPool; }
@@ -19,6 +19,6 @@ const std::vector<int>& CWUIForm::Owned() {
     return list != nullptr ? *list : none;
 }
 
-void CWUIForm::RefreshExtra(bool) { txt_jiMul->SetText(NumberText(LayerEntity().Effect())); }
+void CWUIForm::RefreshExtra(bool) { m_jiMul.Show(LayerEntity().Effect()); }
 
 }  // namespace idletree

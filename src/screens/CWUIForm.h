@@ -25,6 +25,7 @@ protected:
 
 private:
     Text* txt_jiMul = nullptr;
+    NumberLabel m_jiMul;
 };
 
 }  // namespace idletree

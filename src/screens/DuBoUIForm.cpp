@@ -1,6 +1,5 @@
 #include "screens/DuBoUIForm.h"
 
-#include "core/NumberText.h"
 #include "events/Constant.h"
 #include "layers/jx/JXEntity.h"
 
@@ -9,6 +8,7 @@ namespace idletree {
 DuBoUIForm::DuBoUIForm()
     : GadListPanel(Layer::JX, "btn_GetNewMeilston", Constant::AutoMateBuyJXUpg, Constant::ClearJXUI) {
     txt_jiMul = &Widgets().AddText("txt_jiMul");
+    m_jiMul = NumberLabel(*txt_jiMul);
 }
 
 ItemPool<MillstonItemBase>& DuBoUIForm::Pool() { return static_cast<JXEntity&>(LayerEntity()).MillstonPool; }
@@ -32,6 +32,6 @@ std::size_t DuBoUIForm::OwnedCount() {
     return list != nullptr ? list->size() : 0;
 }
 
-void DuBoUIForm::RefreshExtra(bool) { txt_jiMul->SetText(NumberText(LayerEntity().Effect())); }
+void DuBoUIForm::RefreshExtra(bool) { m_jiMul.Show(LayerEntity().Effect()); }
 
 }  // namespace idletree

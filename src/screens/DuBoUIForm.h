@@ -37,6 +37,7 @@ private:
     ItemPool<MillstonItemBase>& Pool();
 
     Text* txt_jiMul = nullptr;
+    NumberLabel m_jiMul;
 };
 
 }  // namespace idletree

@@ -1,11 +1,27 @@
 #include "screens/GadItem.h"
 
+#include <bit>
+#include <cstdint>
+
+#include "core/EvalScope.h"
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
 #include "events/Messenger.h"
 
 namespace idletree {
+
+bool NumberLabel::SameBits(const BigDouble& a, const BigDouble& b) noexcept {
+    return std::bit_cast<std::uint64_t>(a.Mantissa()) == std::bit_cast<std::uint64_t>(b.Mantissa()) &&
+           a.Exponent() == b.Exponent();
+}
+
+void NumberLabel::Show(const BigDouble& value) {
+    if (m_shown && SameBits(value, m_last)) return;
+    m_text->SetText(NumberText(value));
+    m_last = value;
+    m_shown = true;
+}
 
 GadItem& GadItem::Build(ListItem& item) {
     WidgetSet& w = item.Widgets();
@@ -20,6 +36,7 @@ GadItem& GadItem::Build(ListItem& item) {
 void GadItem::SetData(int number, ZFItemInterface& skill) {
     zfItemInterface = &skill;
     millston = nullptr;
+    m_effectShown = false;
     txt_num->SetText(NumberText(number));
     txt_desc->SetText(skill.Desc());
     OnUpdate();
@@ -28,6 +45,7 @@ void GadItem::SetData(int number, ZFItemInterface& skill) {
 void GadItem::SetData(int number, MillstonItemBase& milestone) {
     zfItemInterface = nullptr;
     millston = &milestone;
+    m_effectShown = false;
     txt_num->SetText(NumberText(number));
     txt_desc->SetText(milestone.EffectDesc());
     // A reused entry may still hold a skill's effect.
@@ -35,7 +53,14 @@ void GadItem::SetData(int number, MillstonItemBase& milestone) {
 }
 
 void GadItem::OnUpdate() {
-    if (zfItemInterface != nullptr) txt_mul->SetText(zfItemInterface->EffectDisplay());
+    if (zfItemInterface == nullptr) return;
+    // A skill's effect text is its pattern filled with its effect: written again only when the
+    // effect changed.
+    const BigDouble effect = zfItemInterface->Effect();
+    if (m_effectShown && NumberLabel::SameBits(effect, m_shownEffect)) return;
+    txt_mul->SetText(zfItemInterface->EffectDisplay());
+    m_shownEffect = effect;
+    m_effectShown = true;
 }
 
 // ---- the list panel --------------------------------------------------------------------------
@@ -48,13 +73,20 @@ GadListPanel::GadListPanel(Layer layer, std::string_view getButton, std::string_
     txt_best = &w.AddText("txt_best");
     txt_total = &w.AddText("txt_total");
     txt_cost = &w.AddText("txt_cost");
+    m_points = NumberLabel(*txt_points);
+    m_best = NumberLabel(*txt_best);
+    m_total = NumberLabel(*txt_total);
+    m_cost = NumberLabel(*txt_cost);
     m_getButton = &w.AddButton(std::string(getButton), "获取", [this] { BuyNext(); });
     m_list = &w.AddList(ListName, [](ListItem& item) { GadItem::Build(item); });
 }
 
 GadListPanel::~GadListPanel() = default;
 
-EntityBase& GadListPanel::LayerEntity() const { return GlobalCtr::I().Player->Get(m_layer); }
+EntityBase& GadListPanel::LayerEntity() const {
+    if (m_updating != nullptr) return *m_updating;
+    return GlobalCtr::I().Player->Get(m_layer);
+}
 
 void GadListPanel::OnStart() {
     m_list->Clear();
@@ -67,6 +99,13 @@ void GadListPanel::OnStart() {
 }
 
 void GadListPanel::OnUpdate(float, float) {
+    // Only reads happen here: one memo serves the labels and every entry's effect, and the layer
+    // cannot be replaced meanwhile.
+    EvalScope scope;
+    struct Updating {
+        EntityBase*& slot;
+        ~Updating() { slot = nullptr; }
+    } updating{m_updating = &GlobalCtr::I().Player->Get(m_layer)};
     RefreshLabels();
     for (ListItem* item : m_list->Items()) {
         if (auto* logic = item->Logic<GadItem>()) logic->OnUpdate();
@@ -91,13 +130,13 @@ void GadListPanel::Unsubscribe() {
 
 void GadListPanel::RefreshLabels() {
     EntityBase& layer = LayerEntity();
-    txt_points->SetText(NumberText(layer.points));
-    txt_best->SetText(NumberText(layer.best));
-    txt_total->SetText(NumberText(layer.total));
+    m_points.Show(layer.points);
+    m_best.Show(layer.best);
+    m_total.Show(layer.total);
     const bool hasNext = NextInCollection();
     m_getButton->SetVisible(hasNext);
     if (hasNext) {
-        txt_cost->SetText(NumberText(NextCost()));
+        m_cost.Show(NextCost());
         // An item already owned can be pressed to be listed.
         m_getButton->SetInteractable(NextOwned() || CanAffordNext());
     }

@@ -21,6 +21,27 @@
 
 namespace idletree {
 
+// A label showing one number, formatted only when the number changes: the panels refresh every
+// frame, and formatting dominated those frames. Values are compared bit for bit, so any change at
+// all reformats, and a NaN does not reformat every frame.
+class NumberLabel {
+public:
+    NumberLabel() = default;
+    explicit NumberLabel(Text& text) : m_text(&text) {}
+
+    void Show(const BigDouble& value);
+    // The next Show formats whatever it is given.
+    void Forget() { m_shown = false; }
+    Text& Widget() const { return *m_text; }
+
+    static bool SameBits(const BigDouble& a, const BigDouble& b) noexcept;
+
+private:
+    Text* m_text = nullptr;
+    BigDouble m_last;
+    bool m_shown = false;
+};
+
 class GadItem : public ListItemLogic {
 public:
     // Adds the entry's widgets to a freshly built list entry and gives it its logic.
@@ -38,6 +59,9 @@ private:
     Text* txt_num = nullptr;
     Text* txt_desc = nullptr;
     Text* txt_mul = nullptr;
+    // The effect txt_mul was last written from, for the skill in zfItemInterface.
+    BigDouble m_shownEffect;
+    bool m_effectShown = false;
 };
 
 class GadListPanel : public UIPanel {
@@ -82,6 +106,10 @@ protected:
     Text* txt_best = nullptr;
     Text* txt_total = nullptr;
     Text* txt_cost = nullptr;
+    NumberLabel m_points;
+    NumberLabel m_best;
+    NumberLabel m_total;
+    NumberLabel m_cost;
 
 private:
     void AddEntry();
@@ -89,6 +117,8 @@ private:
     void Unsubscribe();
 
     Layer m_layer;
+    // The layer, looked up once for the duration of an update (the lookup was a fair part of it).
+    EntityBase* m_updating = nullptr;
     std::string m_buyEvent;
     std::string m_clearEvent;
     bool m_subscribed = false;

@@ -1,6 +1,7 @@
 #include "screens/SelectUIForm.h"
 
 #include <string>
+#include <utility>
 
 #include "core/BigDouble.h"
 #include "core/GlobalCtr.h"
@@ -10,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
+#include "screens/GadItem.h"
 #include "screens/NodeUIForm.h"
 
 namespace idletree {
@@ -26,16 +28,24 @@ SelectUIForm::SelectUIForm() {
 
 void SelectUIForm::OnOpen(const std::any&) {
     RefreshGroups();
-    const BigDouble amount = GlobalCtr::I().Player->PointGen() * BigDouble(40000);
-    txt_adShouyiDesc->SetText(Localization::Instance().GetString(ADShouyiDecriationKey, amount));
+    m_offerShown = false;
+    ShowOffer(GlobalCtr::I().Player->PointGen() * BigDouble(40000));
 }
 
 void SelectUIForm::OnUpdate(float, float) {
     RefreshGroups();
     // The selector stays open all game: keep the offer's amount with the output. The tick's own
     // figure is used so that showing it does not evaluate point generation once more a frame.
-    const BigDouble amount = GlobalCtr::I().ConstantPointGen * BigDouble(40000);
-    txt_adShouyiDesc->SetText(Localization::Instance().GetString(ADShouyiDecriationKey, amount));
+    ShowOffer(GlobalCtr::I().ConstantPointGen * BigDouble(40000));
+}
+
+void SelectUIForm::ShowOffer(const BigDouble& amount) {
+    std::string tmpl = Localization::Instance().GetString(ADShouyiDecriationKey);
+    if (m_offerShown && NumberLabel::SameBits(amount, m_offerAmount) && tmpl == m_offerTemplate) return;
+    txt_adShouyiDesc->SetText(FormatText(tmpl, amount));
+    m_offerAmount = amount;
+    m_offerTemplate = std::move(tmpl);
+    m_offerShown = true;
 }
 
 bool SelectUIForm::GroupShown(int group) {

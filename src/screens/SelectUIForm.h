@@ -9,6 +9,9 @@
 //   txt_adShouyiDesc                          the instant-gain offer's description
 #include <any>
 #include <array>
+#include <string>
+
+#include "core/BigDouble.h"
 
 #include "platform/UIForm.h"
 
@@ -37,10 +40,15 @@ public:
 
 private:
     void RefreshGroups();
+    // Writes the offer's text, formatting only when the amount or the dictionary text changed.
+    void ShowOffer(const BigDouble& amount);
 
     std::array<Button*, GroupCount> m_groupButtons{};
     Button* btn_OpenAdLayer = nullptr;
     Text* txt_adShouyiDesc = nullptr;
+    BigDouble m_offerAmount;
+    std::string m_offerTemplate;
+    bool m_offerShown = false;
 };
 
 }  // namespace idletree
