@@ -18,29 +18,9 @@
 #include "core/Layer.h"
 #include "platform/UIForm.h"
 #include "platform/Widgets.h"
+#include "screens/NumberLabel.h"
 
 namespace idletree {
-
-// A label showing one number, formatted only when the number changes: the panels refresh every
-// frame, and formatting dominated those frames. Values are compared bit for bit, so any change at
-// all reformats, and a NaN does not reformat every frame.
-class NumberLabel {
-public:
-    NumberLabel() = default;
-    explicit NumberLabel(Text& text) : m_text(&text) {}
-
-    void Show(const BigDouble& value);
-    // The next Show formats whatever it is given.
-    void Forget() { m_shown = false; }
-    Text& Widget() const { return *m_text; }
-
-    static bool SameBits(const BigDouble& a, const BigDouble& b) noexcept;
-
-private:
-    Text* m_text = nullptr;
-    BigDouble m_last;
-    bool m_shown = false;
-};
 
 class GadItem : public ListItemLogic {
 public:

@@ -96,6 +96,10 @@ GameUIForm::GameUIForm() {
     txt_number = &w.AddText("txt_number");
     txt_pointGen = &w.AddText("txt_pointGen");
     txt_diamond = &w.AddText("txt_diamond");
+    m_goldLabel = NumberLabel(*txt_gold);
+    m_numberLabel = NumberLabel(*txt_number);
+    m_pointGenLabel = NumberLabel(*txt_pointGen);
+    m_diamondLabel = NumberLabel(*txt_diamond);
 
     float* remains[kBoostCount] = {&adDoubleRemainTImer,    &adAutoZFRemainTImer, &adAutoEMRemainTImer,
                                    &adAutoEMUpgRemainTImer, &adAutoJXRemainTImer, &adAutoSPRemainTImer};
@@ -369,7 +373,7 @@ void GameUIForm::ShowLevels() {
 }
 
 void GameUIForm::ShowGold() {
-    txt_gold->SetText(NumberText(GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF).points));
+    m_goldLabel.Show(GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF).points);
 }
 
 void GameUIForm::ShowBoss(bool visible) {
@@ -385,11 +389,11 @@ void GameUIForm::ShowToggles() {
 
 void GameUIForm::MoneyChange() {
     GlobalCtr& ctr = GlobalCtr::I();
-    txt_number->SetText(NumberText(ctr.Number()));
-    txt_pointGen->SetText(NumberText(ctr.Player->PointGen()));
+    m_numberLabel.Show(ctr.Number());
+    m_pointGenLabel.Show(ctr.Player->PointGen());
 }
 
-void GameUIForm::DiamondChange() { txt_diamond->SetText(NumberText(PermanentCtr::I().Diamond())); }
+void GameUIForm::DiamondChange() { m_diamondLabel.Show(PermanentCtr::I().Diamond()); }
 
 void GameUIForm::QiandaoRefresh(std::int64_t refreshTime) {
     btn_OpenQiandaoUi->SetVisible(true);

@@ -43,6 +43,7 @@
 #include "platform/DelayedCall.h"
 #include "platform/Tween.h"
 #include "platform/UIForm.h"
+#include "screens/NumberLabel.h"
 #include "screens/StatsSampler.h"
 
 namespace idletree {
@@ -171,6 +172,11 @@ private:
     Text* txt_number = nullptr;
     Text* txt_pointGen = nullptr;
     Text* txt_diamond = nullptr;
+    // The amounts change far less often than they are shown: format them only on a change.
+    NumberLabel m_goldLabel;
+    NumberLabel m_numberLabel;
+    NumberLabel m_pointGenLabel;
+    NumberLabel m_diamondLabel;
     Button* btn_OpenSetting = nullptr;
     Button* btn_OpenStats = nullptr;
     Button* btn_OpenQiandaoUi = nullptr;

@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
-#include "screens/GadItem.h"
+#include "screens/NumberLabel.h"
 #include "screens/NodeUIForm.h"
 
 namespace idletree {

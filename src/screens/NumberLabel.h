@@ -1,0 +1,28 @@
+#pragma once
+#include "core/BigDouble.h"
+#include "platform/Widgets.h"
+
+namespace idletree {
+
+// A label showing one number, formatted only when the number changes: the panels refresh every
+// frame, and formatting dominated those frames. Values are compared bit for bit, so any change at
+// all reformats, and a NaN does not reformat every frame.
+class NumberLabel {
+public:
+    NumberLabel() = default;
+    explicit NumberLabel(Text& text) : m_text(&text) {}
+
+    void Show(const BigDouble& value);
+    // The next Show formats whatever it is given.
+    void Forget() { m_shown = false; }
+    Text& Widget() const { return *m_text; }
+
+    static bool SameBits(const BigDouble& a, const BigDouble& b) noexcept;
+
+private:
+    Text* m_text = nullptr;
+    BigDouble m_last;
+    bool m_shown = false;
+};
+
+}  // namespace idletree
