@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/GlobalCtr.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
 #include "layers/bk/BankEntity.h"
 #include "layers/em/EMEntity.h"
@@ -48,6 +50,17 @@ void PlayerEntity::OnUpdate(float luojiTime, float realTime) {
         entity->Update(luojiTime, realTime);
         entity->AutoMate();
     }
+}
+
+void PlayerEntity::ResetBaseLayers() {
+    Get(Layer::ZF).ResetData();
+    Get(Layer::EM).ResetData();
+    Get(Layer::BK).ResetData();
+    Get(Layer::JX).ResetData();
+    Messenger<>::Broadcast(Constant::ClearJXUI);
+    Get(Layer::SP).ResetData();
+    GlobalCtr::I().SetNumber(BigDouble::Zero);
+    Messenger<>::Broadcast(Constant::ResetLevel);
 }
 
 BigDouble PlayerEntity::PointGen() {

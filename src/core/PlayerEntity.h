@@ -22,6 +22,9 @@ public:
     BigDouble GetNextAt(Layer layer, bool canMax, int useType = -1);
     bool CanNextAt(Layer layer);
     void DoReset(Layer layer, bool force);
+    // What a reset of MG, BD, SO, WI or TG clears below it: ZF, EM, BK, JX (the JX panels start
+    // over) and SP, then the energy points, and the climb starts again at level 1.
+    void ResetBaseLayers();
     void AddPoints(Layer layer, const BigDouble& gain);
 
     EntityBase& Get(Layer layer) { return *layerDic.at(layer); }

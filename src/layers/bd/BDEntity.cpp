@@ -75,17 +75,7 @@ void BDEntity::Update(float luojiTime, float) {
     }
 }
 
-void BDEntity::ResetOtherLayer() {
-    PlayerEntity& player = *GlobalCtr::I().Player;
-    player.Get(Layer::ZF).ResetData();
-    player.Get(Layer::EM).ResetData();
-    player.Get(Layer::BK).ResetData();
-    player.Get(Layer::JX).ResetData();
-    Messenger<>::Broadcast(Constant::ClearJXUI);
-    player.Get(Layer::SP).ResetData();
-    GlobalCtr::I().SetNumber(BigDouble::Zero);
-    Messenger<>::Broadcast(Constant::ResetLevel);
-}
+void BDEntity::ResetOtherLayer() { GlobalCtr::I().Player->ResetBaseLayers(); }
 
 void BDEntity::ResetData() {
     points = BigDouble::Zero;

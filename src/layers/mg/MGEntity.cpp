@@ -75,17 +75,7 @@ void MGEntity::BuyMeilston() {
 
 bool MGEntity::ResetsNothing() { return Player().Get(Layer::TG).HaveMilestone(6); }
 
-void MGEntity::ResetOtherLayer() {
-    PlayerEntity& player = Player();
-    player.Get(Layer::ZF).ResetData();
-    player.Get(Layer::EM).ResetData();
-    player.Get(Layer::BK).ResetData();
-    player.Get(Layer::JX).ResetData();
-    Messenger<>::Broadcast(Constant::ClearJXUI);
-    player.Get(Layer::SP).ResetData();
-    GlobalCtr::I().SetNumber(BigDouble::Zero);
-    Messenger<>::Broadcast(Constant::ResetLevel);
-}
+void MGEntity::ResetOtherLayer() { GlobalCtr::I().Player->ResetBaseLayers(); }
 
 void MGEntity::ResetData() {
     points = BigDouble::Zero;

@@ -65,17 +65,7 @@ void SOEntity::Update(float, float) {
     gen = m * e3.Cbrt() / BigDouble(2);
 }
 
-void SOEntity::ResetOtherLayer() {
-    PlayerEntity& player = *GlobalCtr::I().Player;
-    player.Get(Layer::ZF).ResetData();
-    player.Get(Layer::EM).ResetData();
-    player.Get(Layer::BK).ResetData();
-    player.Get(Layer::JX).ResetData();
-    Messenger<>::Broadcast(Constant::ClearJXUI);
-    player.Get(Layer::SP).ResetData();
-    GlobalCtr::I().SetNumber(BigDouble::Zero);
-    Messenger<>::Broadcast(Constant::ResetLevel);
-}
+void SOEntity::ResetOtherLayer() { GlobalCtr::I().Player->ResetBaseLayers(); }
 
 void SOEntity::ResetData() {
     points = BigDouble::Zero;

@@ -108,17 +108,7 @@ void TGEntity::BuyMeilston() {
     MillstonItemList->push_back(next);
 }
 
-void TGEntity::ResetOtherLayer() {
-    PlayerEntity& player = Player();
-    player.Get(Layer::ZF).ResetData();
-    player.Get(Layer::EM).ResetData();
-    player.Get(Layer::BK).ResetData();
-    player.Get(Layer::JX).ResetData();
-    Messenger<>::Broadcast(Constant::ClearJXUI);
-    player.Get(Layer::SP).ResetData();
-    GlobalCtr::I().SetNumber(BigDouble::Zero);
-    Messenger<>::Broadcast(Constant::ResetLevel);
-}
+void TGEntity::ResetOtherLayer() { GlobalCtr::I().Player->ResetBaseLayers(); }
 
 void TGEntity::ResetData() {
     // Milestones, completed challenges, the running challenge and buyable levels stay.

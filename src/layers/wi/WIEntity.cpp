@@ -104,17 +104,7 @@ void WIEntity::BuyUpg(int id) {
 void WIEntity::Update(float luojiTime, float) { knowledge += Effect() * BigDouble(luojiTime); }
 
 // Magic towers, temples, mercenaries and the dragons' own blood, researches and upgrades stay.
-void WIEntity::ResetOtherLayer() {
-    PlayerEntity& player = *GlobalCtr::I().Player;
-    player.Get(Layer::ZF).ResetData();
-    player.Get(Layer::EM).ResetData();
-    player.Get(Layer::BK).ResetData();
-    player.Get(Layer::JX).ResetData();
-    Messenger<>::Broadcast(Constant::ClearJXUI);
-    player.Get(Layer::SP).ResetData();
-    GlobalCtr::I().SetNumber(BigDouble::Zero);
-    Messenger<>::Broadcast(Constant::ResetLevel);
-}
+void WIEntity::ResetOtherLayer() { GlobalCtr::I().Player->ResetBaseLayers(); }
 
 void WIEntity::ResetData() {
     points = BigDouble::Zero;
