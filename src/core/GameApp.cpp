@@ -11,6 +11,7 @@
 #include "screens/AdBoxUIForm.h"
 #include "screens/BKReUpgUIForm.h"
 #include "screens/CWInfoUIForm.h"
+#include "screens/DialogUIForm.h"
 #include "screens/EMUpgUIForm.h"
 #include "screens/GadUIForm.h"
 #include "screens/GameUIForm.h"
@@ -50,6 +51,7 @@ void GameApp::Start(const std::filesystem::path& dataDirectory) {
     UIFormManager::Instance().RegisterForm<OfflineUIForm>(UIFormId::OfflineUI, "OfflineUIForm");
     UIFormManager::Instance().RegisterForm<QianDaoUIForm>(UIFormId::QianDaoUI, "QianDaoUIForm");
     UIFormManager::Instance().RegisterForm<StatsUIForm>(UIFormId::StatsUI, "StatsUIForm");
+    UIFormManager::Instance().RegisterForm<DialogUIForm>(UIFormId::DialogForm, "DialogUIForm");
 
     ProcedureManager& procedures = ProcedureManager::Instance();
     procedures.Add<ProcedureLaunch>();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace idletree {
@@ -75,6 +76,40 @@ std::size_t WriteG(char* out, F v, int expFrom) {
     return static_cast<std::size_t>(o - out);
 }
 
+// The screen's notation; unset means the display text.
+std::optional<Notation> g_screenNotation;
+
+// "[-]M.MMeE" with M rounded to two decimals (ties away from zero), M below 10 (Scientific) or
+// 1000 (Engineering), E a multiple of `step`. A mantissa that rounds up to the limit moves to
+// the next exponent instead ("9.999e5" is "1.00e6").
+std::string ExponentForm(const BigDouble& v, int step) {
+    double m = v.Mantissa();
+    std::int64_t e = v.Exponent();
+    std::string out;
+    if (m < 0) {
+        out += '-';
+        m = -m;
+    }
+    const int shift = static_cast<int>(e % step);
+    e -= shift;
+    for (int i = 0; i < shift; ++i) m *= 10;
+    const double limit = step == 1 ? 10.0 : 1000.0;
+    auto hundredths = static_cast<std::int64_t>(std::round(m * 100));
+    if (hundredths >= static_cast<std::int64_t>(limit * 100)) {
+        hundredths = 100;  // limit.00 is 1.00 of the next step
+        e += step;
+    }
+    char buf[48];
+    char* o = std::to_chars(buf, buf + sizeof buf, hundredths / 100).ptr;
+    *o++ = '.';
+    *o++ = static_cast<char>('0' + hundredths % 100 / 10);
+    *o++ = static_cast<char>('0' + hundredths % 10);
+    *o++ = 'e';
+    o = std::to_chars(o, buf + sizeof buf, e).ptr;
+    out.append(buf, o);
+    return out;
+}
+
 template <class I>
 std::string Decimal(I v) {
     char buf[24];
@@ -128,7 +163,35 @@ std::string FormatG(float v) {
     return std::string(buf, WriteG(buf, v, 7));
 }
 
-std::string NumberText(const BigDouble& v) { return v.ToString(); }
+std::string NotationText(const BigDouble& v, Notation notation) {
+    // Only finite amounts from 100,000 up (either sign) have another form.
+    if (notation == Notation::Default || !v.IsFinite() || v.Mantissa() == 0 || v.Exponent() < 5)
+        return v.ToString();
+    return ExponentForm(v, notation == Notation::Engineering ? 3 : 1);
+}
+
+Notation NotationFromSetting(std::string_view value) {
+    if (value == "scientific") return Notation::Scientific;
+    if (value == "engineering") return Notation::Engineering;
+    return Notation::Default;
+}
+
+std::string_view NotationSettingValue(Notation notation) {
+    switch (notation) {
+        case Notation::Scientific: return "scientific";
+        case Notation::Engineering: return "engineering";
+        case Notation::Default: break;
+    }
+    return "default";
+}
+
+void SetScreenNotation(Notation notation) { g_screenNotation = notation; }
+void ClearScreenNotation() { g_screenNotation.reset(); }
+std::optional<Notation> ScreenNotation() { return g_screenNotation; }
+
+std::string NumberText(const BigDouble& v) {
+    return g_screenNotation ? NotationText(v, *g_screenNotation) : v.ToString();
+}
 std::string NumberText(int v) { return Decimal(v); }
 std::string NumberText(long v) { return Decimal(v); }
 std::string NumberText(long long v) { return Decimal(v); }

@@ -4,6 +4,7 @@
 // general form ("1234567.5", "0.00025", "1E+16", "2.5E-06"). No locale is involved anywhere.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,7 +19,28 @@ namespace idletree {
 std::string FormatG(double v);
 std::string FormatG(float v);
 
-std::string NumberText(const BigDouble& v);  // display text
+// How big numbers look on the screen. The display text (Default) stays what saves and the
+// console use; the other two only change what a player reads, from 100,000 up: Scientific
+// "1.23e45" (two decimals), Engineering "12.35e42" (exponent a multiple of 3, two decimals).
+// Below 100,000, and for NaN and the infinities, every notation gives the display text.
+enum class Notation { Default, Scientific, Engineering };
+
+std::string NotationText(const BigDouble& v, Notation notation);
+
+// The settings-store key and its values ("default", "scientific", "engineering"); any other
+// value, or none, reads as Default.
+inline constexpr const char* NotationSetting = "UI.Notation";
+Notation NotationFromSetting(std::string_view value);
+std::string_view NotationSettingValue(Notation notation);
+
+// The notation NumberText (and so FormatText) uses for big numbers while one is set. Only the
+// window sets one: left unset (the console, the tools, the tests) big numbers show their
+// display text. Main thread only.
+void SetScreenNotation(Notation notation);
+void ClearScreenNotation();
+std::optional<Notation> ScreenNotation();
+
+std::string NumberText(const BigDouble& v);  // display text, or the screen notation while set
 std::string NumberText(int v);
 std::string NumberText(long v);
 std::string NumberText(long long v);

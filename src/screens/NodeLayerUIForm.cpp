@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/EvalScope.h"
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
@@ -20,9 +22,13 @@
 #include "layers/wi/WIEntity.h"
 #include "layers/zf/ZFEntity.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
 #include "screens/BankUI.h"
 #include "screens/BtnUpgItem.h"
+#include "screens/DialogUIForm.h"
+#include "screens/SettingUIForm.h"
 
 namespace idletree {
 
@@ -36,6 +42,15 @@ T* ItemAt(ItemPool<T>* pool, int key) {
     if (pool == nullptr) return nullptr;
     auto it = pool->find(key);
     return it == pool->end() ? nullptr : it->second.get();
+}
+
+// Whether pressing the reset would clear lower layers: the same checks as the reset itself.
+bool ResetWouldClear(Layer layer, EntityBase& e) {
+    if (layer == Layer::ZF) return false;
+    EvalScope scope;
+    if (e.ResetsNothing()) return false;
+    if (e.BaseAmount() < e.Requires()) return false;
+    return e.type != 2 || e.BaseAmount() >= Player().GetNextAt(layer, false, -1);
 }
 
 template <class T>
@@ -348,6 +363,17 @@ void NodeLayerUIForm::ShowChalles() {
 
 void NodeLayerUIForm::BuyLayerBase() {
     if (entity == nullptr) return;
+    if (SettingsStore::Instance().GetBool(SettingUIForm::ConfirmResetSetting, false) && ResetWouldClear(layer, *entity)) {
+        // The panel may be gone by the time the player answers: the action holds only the layer.
+        const Layer target = layer;
+        DialogUIForm::UserData ask{
+            FormatText("购买{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要重置吗？", entity->ResourceName()),
+            [target] {
+                if (PlayerEntity* player = GlobalCtr::I().Player.get()) player->DoReset(target, false);
+            }};
+        UIFormManager::Instance().OpenUIForm(UIFormId::DialogForm, std::move(ask));
+        return;
+    }
     Player().DoReset(layer, false);
 }
 

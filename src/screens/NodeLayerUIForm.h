@@ -9,7 +9,8 @@
 // Widgets:
 //   txt_amount         "拥有量，当前:{0},最高:{1},总共:{2}": points, best, total
 //   btn_BuyLayerBase   the reset; label "+{0}{1}\n需要{2}{3}"; pressable only while the base
-//                      amount is above the requirement; hidden on ZF
+//                      amount is above the requirement; hidden on ZF. With "UI.ConfirmReset" on, a
+//                      reset that would clear lower layers waits for the confirm dialog (1)
 //   txt_warning        what a reset clears; hidden on ZF
 //   txt_microtabs      the layer's help text
 //   txt_tips           which tabs the layer has

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/BigDouble.h"
+#include "core/NumberText.h"
 #include "persistence/DesTool.h"
 #include "persistence/SaveTransfer.h"
 #include "persistence/PermanentCtr.h"
@@ -42,6 +43,19 @@ std::string TransferProblem(TransferError error) {
     return "未知错误";
 }
 
+const char* NotationLabel(Notation notation) {
+    switch (notation) {
+        case Notation::Scientific: return "科学";
+        case Notation::Engineering: return "工程";
+        case Notation::Default: break;
+    }
+    return "标准";
+}
+
+Notation StoredNotation() {
+    return NotationFromSetting(SettingsStore::Instance().GetString(NotationSetting));
+}
+
 }  // namespace
 
 SettingUIForm::SettingUIForm() {
@@ -54,6 +68,20 @@ SettingUIForm::SettingUIForm() {
     w.AddButton("btn_exportSave", "导出存档", [this] { ExportSave(); });
     w.AddButton("btn_importSave", "导入存档", [this] { ImportSave(); });
     txt_transfer = &w.AddText("txt_transfer");
+    sld_uiScale = &w.AddSlider("sld_uiScale", MinUIScale, MaxUIScale, 1.0f);
+    sld_uiScale->SetOnValueChanged([](float v) {
+        SettingsStore& settings = SettingsStore::Instance();
+        settings.SetFloat(UIScaleSetting, v);
+        settings.Save();
+    });
+    tgl_confirmReset = &w.AddToggle("tgl_confirmReset");
+    tgl_confirmReset->Label().SetText("重置前确认");
+    tgl_confirmReset->SetOnValueChanged([](bool on) {
+        SettingsStore& settings = SettingsStore::Instance();
+        settings.SetBool(ConfirmResetSetting, on);
+        settings.Save();
+    });
+    btn_notation = &w.AddButton("btn_notation", NotationLabel(Notation::Default), [this] { CycleNotation(); });
     w.AddButton("btn_Close", "关闭", [this] { Close(); });
 }
 
@@ -75,6 +103,30 @@ void SettingUIForm::OnOpen(const std::any&) {
     // Without a messaging app the offer could never be taken up: leave it out.
     btn_JoinQQ->SetVisible(!joined && m_activity != nullptr);
     ShowSound();
+    ShowComfort();
+}
+
+void SettingUIForm::ShowComfort() {
+    const SettingsStore& settings = SettingsStore::Instance();
+    // SetValue clamps a hand-edited scale into the range, as the window does.
+    sld_uiScale->SetValue(settings.GetFloat(UIScaleSetting, 1.0f));
+    tgl_confirmReset->SetOn(settings.GetBool(ConfirmResetSetting, false));
+    btn_notation->SetText(NotationLabel(StoredNotation()));
+}
+
+void SettingUIForm::CycleNotation() {
+    Notation next = Notation::Default;
+    switch (StoredNotation()) {
+        case Notation::Default: next = Notation::Scientific; break;
+        case Notation::Scientific: next = Notation::Engineering; break;
+        case Notation::Engineering: next = Notation::Default; break;
+    }
+    SettingsStore& settings = SettingsStore::Instance();
+    settings.SetString(NotationSetting, NotationSettingValue(next));
+    settings.Save();
+    btn_notation->SetText(NotationLabel(next));
+    // Only a host that shows notations has set one; the console keeps the display text.
+    if (ScreenNotation()) SetScreenNotation(next);
 }
 
 void SettingUIForm::OnClose(bool, const std::any&) {

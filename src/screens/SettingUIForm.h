@@ -17,6 +17,11 @@
 //                        DATA/export/idletree-save.txt
 //   btn_importSave       "导入存档": a line from the clipboard, else from that file
 //   txt_transfer         what the last export or import did
+//   sld_uiScale          the window's UI scale, 0.75..1.5 ("UI.Scale"; the window applies it)
+//   tgl_confirmReset     "重置前确认": ask before a reset that clears lower layers
+//                        ("UI.ConfirmReset", off by default)
+//   btn_notation         how big numbers are shown: "标准" → "科学" → "工程" → "标准"
+//                        ("UI.Notation"); saves and the console never change with it
 //   btn_Close            closes the form
 #include <any>
 #include <string>
@@ -38,6 +43,12 @@ public:
     static constexpr const char* DefaultGroupKey = "IdleTree_PlayerGroup_2026_key_01";
     static constexpr int JoinRewardDiamonds = 300;
 
+    // The comfort settings: their store keys and the scale's range.
+    static constexpr const char* UIScaleSetting = "UI.Scale";
+    static constexpr const char* ConfirmResetSetting = "UI.ConfirmReset";
+    static constexpr float MinUIScale = 0.75f;
+    static constexpr float MaxUIScale = 1.5f;
+
     SettingUIForm();
 
     void OnOpen(const std::any& userData) override;
@@ -54,13 +65,21 @@ public:
     void ExportSave();
     void ImportSave();
 
+    // The notation button: the next notation, stored, and shown at once where a screen
+    // notation is in use.
+    void CycleNotation();
+
 private:
     void AddSoundGroup(const char* group, const char* muteName, const char* volumeName, const char* label);
     void ShowSound();
+    void ShowComfort();
 
     Button* btn_JoinQQ = nullptr;
     Text* txt_tip = nullptr;
     Text* txt_transfer = nullptr;
+    Slider* sld_uiScale = nullptr;
+    Toggle* tgl_confirmReset = nullptr;
+    Button* btn_notation = nullptr;
     // The platform's messaging app, taken when the form opens; null when there is none.
     MessagingBridge* m_activity = nullptr;
 

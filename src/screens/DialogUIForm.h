@@ -1,0 +1,38 @@
+#pragma once
+// A yes/no question (form DialogForm, 1): the message, and what to do when the player agrees.
+// Cancelling, or closing the form any other way, does nothing.
+//
+// Widgets:
+//   txt_message   the question
+//   btn_Confirm   "确定": closes the form, then runs the action
+//   btn_Cancel    "取消": closes the form
+#include <any>
+#include <functional>
+#include <string>
+
+#include "platform/UIForm.h"
+
+namespace idletree {
+
+class Text;
+
+class DialogUIForm : public UIFormLogic {
+public:
+    struct UserData {
+        std::string message;
+        std::function<void()> onConfirm;
+    };
+
+    DialogUIForm();
+
+    void OnOpen(const std::any& userData) override;
+
+    void Confirm();
+    void Cancel();
+
+private:
+    Text* txt_message = nullptr;
+    std::function<void()> m_onConfirm;
+};
+
+}  // namespace idletree
