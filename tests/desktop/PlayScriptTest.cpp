@@ -46,7 +46,12 @@ TEST(PlayScript, BadLinesAreRejectedWithTheirLineNumber) {
     const Case cases[] = {
         {"frames 0", "line 1: frames takes"},
         {"frames two", "line 1: frames takes"},
-        {"key enter", "line 1: key takes"},
+        {"key ctrl", "line 1: key takes"},
+        {"key 5", "line 1: key takes"},
+        {"expect focus GameUIForm", "line 1: expect focus takes"},
+        {"expect help maybe", "line 1: expect help takes on or off"},
+        {"expect hint", "line 1: expect hint takes on or off"},
+        {"expect window 540", "line 1: expect window takes W H"},
         {"frames 1\nclick 10", "line 2: click takes"},
         {"tap GameUIForm", "line 1: tap takes"},
         {"touch GameUIForm", "line 1: touch takes"},
@@ -83,4 +88,27 @@ TEST(PlayScript, OpenTakesAFormByNumberOrNameWithItsUserData) {
     EXPECT_EQ((*steps)[1].text, "204");
     EXPECT_EQ((*steps)[1].args, (std::vector<std::string>{"100"}));
     EXPECT_TRUE((*steps)[2].args.empty());
+}
+
+TEST(PlayScript, ReadsTheKeyboardAndComfortSteps) {
+    std::string error;
+    const auto steps = ParsePlayScript(
+        "key shift+tab\nkey 3\nexpect focus GameUIForm/GuYongComponent btn_Unlock 0\nexpect focus none\n"
+        "expect help on\nexpect hint off\nexpect window 600 900\n",
+        error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 7u);
+    EXPECT_EQ((*steps)[0].text, "shift+tab");
+    EXPECT_EQ((*steps)[1].text, "3");
+    EXPECT_EQ((*steps)[2].kind, PlayStep::Kind::ExpectFocus);
+    EXPECT_EQ((*steps)[2].form, "GameUIForm/GuYongComponent");
+    EXPECT_EQ((*steps)[2].key, 0);
+    // "none" leaves the target empty: no focus is expected.
+    EXPECT_EQ((*steps)[3].kind, PlayStep::Kind::ExpectFocus);
+    EXPECT_TRUE((*steps)[3].form.empty());
+    EXPECT_EQ((*steps)[4].kind, PlayStep::Kind::ExpectHelp);
+    EXPECT_EQ((*steps)[4].value, "on");
+    EXPECT_EQ((*steps)[5].kind, PlayStep::Kind::ExpectHint);
+    EXPECT_EQ((*steps)[5].value, "off");
+    EXPECT_EQ((*steps)[6].numbers, (std::vector<float>{600, 900}));
 }

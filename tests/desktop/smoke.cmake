@@ -55,3 +55,16 @@ add_test(NAME desktop.rewards
 set_tests_properties(desktop.rewards PROPERTIES
   ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
   TIMEOUT 120)
+
+# Comfort: the first-start hint, the keys' help, the focus ring and the shortcuts, and the window's
+# size remembered across runs (garbage falling back to the default).
+add_test(NAME desktop.comfort
+  COMMAND ${CMAKE_COMMAND}
+    -DIDLETREE=$<TARGET_FILE:idletree>
+    -DXVFB_RUN=${IDLETREE_XVFB_RUN}
+    -DSCRIPT_DIR=${CMAKE_CURRENT_LIST_DIR}
+    -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/desktop-comfort
+    -P ${CMAKE_CURRENT_LIST_DIR}/comfort_check.cmake)
+set_tests_properties(desktop.comfort PROPERTIES
+  ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
+  TIMEOUT 300)

@@ -42,6 +42,7 @@
 #include "app/desktop/Renderer.h"
 #include "core/BigDouble.h"
 #include "core/GameApp.h"
+#include "core/NumberText.h"
 #include "platform/Clipboard.h"
 #include "persistence/SaveTransfer.h"
 #include "core/ProcessState.h"
@@ -162,6 +163,100 @@ bool WriteScreenshot(const std::string& path, int width, int height, const Rende
     return true;
 }
 
+// Where the window was last: the settings' "Window.*" keys, in window points.
+constexpr const char* kWindowWidthKey = "Window.Width";
+constexpr const char* kWindowHeightKey = "Window.Height";
+constexpr const char* kWindowXKey = "Window.X";
+constexpr const char* kWindowYKey = "Window.Y";
+// Smaller than this is no window to play in.
+constexpr int kMinWindowSide = 200;
+// Moving or resizing writes the place once it has been still this long.
+constexpr double kPlaceSaveDelay = 1.0;
+
+struct WindowPlace {
+    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int width = kWindowWidth;
+    int height = kWindowHeight;
+};
+
+std::optional<int> StoredInt(const SettingsStore& settings, const char* key) {
+    const auto value = settings.GetValue(key);
+    if (!value || !value->is_number_integer()) return std::nullopt;
+    const auto v = value->get<std::int64_t>();
+    if (v < -100000 || v > 100000) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// The stored place when its size fits a display (its position too, else centred on that display);
+// otherwise the default size, centred.
+WindowPlace StoredWindowPlace(const SettingsStore& settings) {
+    WindowPlace place;
+    const auto w = StoredInt(settings, kWindowWidthKey);
+    const auto h = StoredInt(settings, kWindowHeightKey);
+    if (!w || !h || *w < kMinWindowSide || *h < kMinWindowSide) return place;
+    const auto x = StoredInt(settings, kWindowXKey);
+    const auto y = StoredInt(settings, kWindowYKey);
+    const int displays = SDL_GetNumVideoDisplays();
+    std::optional<int> fits;
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || *w > bounds.w || *h > bounds.h) continue;
+        if (x && y && *x >= bounds.x && *y >= bounds.y && *x + *w <= bounds.x + bounds.w &&
+            *y + *h <= bounds.y + bounds.h) {
+            return {*x, *y, *w, *h};
+        }
+        if (!fits) fits = i;
+    }
+    if (!fits) return place;
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(*fits));
+    return {centred, centred, *w, *h};
+}
+
+void StoreWindowPlace(SDL_Window* window, bool save) {
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) return;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    SettingsStore& settings = SettingsStore::Instance();
+    settings.SetInt(kWindowWidthKey, w);
+    settings.SetInt(kWindowHeightKey, h);
+    settings.SetInt(kWindowXKey, x);
+    settings.SetInt(kWindowYKey, y);
+    if (save) settings.Save();
+}
+
+// The keys the window gives meaning to.
+std::optional<Renderer::Key> KeyFor(const SDL_Keysym& key) {
+    using K = Renderer::Key;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
+        case SDLK_TAB: return shift ? K::BackTab : K::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return K::Activate;
+        case SDLK_SPACE: return K::Space;
+        case SDLK_ESCAPE: return K::Escape;
+        case SDLK_LEFT: return K::Left;
+        case SDLK_RIGHT: return K::Right;
+        case SDLK_F1:
+        case SDLK_QUESTION: return K::Help;
+        case SDLK_SLASH: return shift ? std::optional(K::Help) : std::nullopt;
+        case SDLK_1:
+        case SDLK_KP_1: return K::Group1;
+        case SDLK_2:
+        case SDLK_KP_2: return K::Group2;
+        case SDLK_3:
+        case SDLK_KP_3: return K::Group3;
+        case SDLK_4:
+        case SDLK_KP_4: return K::Group4;
+        case SDLK_s: return K::Stats;
+        default: return std::nullopt;
+    }
+}
+
 bool HaveDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -214,9 +309,9 @@ private:
         switch (step.kind) {
             case K::Frames: m_wait = static_cast<int>(step.numbers[0]) - 1; return true;
             case K::Key: {
-                const SDL_Keycode code = step.text == "space" ? SDLK_SPACE : SDLK_ESCAPE;
-                PushKey(SDL_KEYDOWN, code);
-                PushKey(SDL_KEYUP, code);
+                const auto [code, mod] = KeyCode(step.text);
+                PushKey(SDL_KEYDOWN, code, mod);
+                PushKey(SDL_KEYUP, code, mod);
                 return true;
             }
             case K::Click: Press({step.numbers[0], step.numbers[1]}); return true;
@@ -248,7 +343,8 @@ private:
                 auto* slider = dynamic_cast<Slider*>(FindWidget(step));
                 if (!r || slider == nullptr) return Fail(step, "no slider drawn at " + Target(step));
                 const float range = slider->MaxValue() - slider->MinValue();
-                const float t0 = range > 0 ? (slider->Value() - slider->MinValue()) / range : 0.0f;
+                // The knob at the track's very end is outside the track's box: press just inside it.
+                const float t0 = std::clamp(range > 0 ? (slider->Value() - slider->MinValue()) / range : 0.0f, 0.0f, 0.995f);
                 const float cy = r->y + r->h * 0.5f;
                 Drag(ToWindow({r->x + r->w * t0, cy}), ToWindow({r->x + r->w * step.numbers[0], cy}));
                 return true;
@@ -294,6 +390,34 @@ private:
                 return false;
             }
             case K::Open: return OpenForm(step);
+            case K::ExpectFocus: {
+                const auto focus = m_renderer.Focused();
+                const std::string have = focus ? focus->form + " " + focus->widget +
+                                                     (focus->key != Renderer::kNoKey ? " " + std::to_string(focus->key) : "")
+                                               : "none";
+                const std::string want = step.form.empty() ? "none" : Target(step);
+                if (have != want) return Fail(step, "the focus is on " + have + ", not " + want);
+                return false;
+            }
+            case K::ExpectHelp:
+            case K::ExpectHint: {
+                const bool help = step.kind == K::ExpectHelp;
+                const bool on = help ? m_renderer.HelpShown() : m_renderer.HintShown();
+                if (on != (step.value == "on")) {
+                    return Fail(step, std::string(help ? "the help overlay" : "the first-start hint") +
+                                          (on ? " shows" : " does not show"));
+                }
+                return false;
+            }
+            case K::ExpectWindow: {
+                int ww = 0;
+                int wh = 0;
+                SDL_GetWindowSize(m_window, &ww, &wh);
+                if (ww != static_cast<int>(step.numbers[0]) || wh != static_cast<int>(step.numbers[1])) {
+                    return Fail(step, fmt::format("the window is {}x{}, not {}x{}", ww, wh, step.numbers[0], step.numbers[1]));
+                }
+                return false;
+            }
         }
         return false;
     }
@@ -481,13 +605,28 @@ private:
         m_gesture.push_back({ButtonEvent(SDL_MOUSEBUTTONUP, to)});
     }
 
-    void PushKey(Uint32 type, SDL_Keycode code) {
+    static std::pair<SDL_Keycode, Uint16> KeyCode(const std::string& name) {
+        if (name == "space") return {SDLK_SPACE, KMOD_NONE};
+        if (name == "escape") return {SDLK_ESCAPE, KMOD_NONE};
+        if (name == "tab") return {SDLK_TAB, KMOD_NONE};
+        if (name == "shift+tab") return {SDLK_TAB, KMOD_LSHIFT};
+        if (name == "enter") return {SDLK_RETURN, KMOD_NONE};
+        if (name == "f1") return {SDLK_F1, KMOD_NONE};
+        if (name == "question") return {SDLK_SLASH, KMOD_LSHIFT};
+        if (name == "left") return {SDLK_LEFT, KMOD_NONE};
+        if (name == "right") return {SDLK_RIGHT, KMOD_NONE};
+        if (name == "s") return {SDLK_s, KMOD_NONE};
+        return {static_cast<SDL_Keycode>(SDLK_0 + (name[0] - '0')), KMOD_NONE};  // 1 to 4
+    }
+
+    void PushKey(Uint32 type, SDL_Keycode code, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = type;
         e.key.windowID = SDL_GetWindowID(m_window);
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.repeat = 0;
         e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
         SDL_PushEvent(&e);
     }
@@ -542,8 +681,8 @@ int RunDesktop(const CommandLine& line) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Idle Tree", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                          kWindowHeight,
+    const WindowPlace place = StoredWindowPlace(SettingsStore::Instance());
+    SDL_Window* window = SDL_CreateWindow("Idle Tree", place.x, place.y, place.width, place.height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         NoDisplay(std::string("no window (") + SDL_GetError() + ")");
@@ -591,6 +730,8 @@ int RunDesktop(const CommandLine& line) {
 
     // Copy and paste of save lines go through the desktop's clipboard.
     Clipboard::SetBackend(std::make_unique<SdlClipboard>());
+    // The window shows big numbers in the player's notation; saves and the console never do.
+    SetScreenNotation(NotationFromSetting(SettingsStore::Instance().GetString(NotationSetting)));
 
     GameApp::Start(dataDir);
 
@@ -622,6 +763,8 @@ int RunDesktop(const CommandLine& line) {
     Uint64 last = SDL_GetPerformanceCounter();
     int frame = 0;
     bool running = true;
+    // When the window last moved or changed size, 0 once stored.
+    Uint64 placeChangedAt = 0;
     int status = 0;
     while (running) {
         if (script) script->BeginFrame(width, height);
@@ -639,6 +782,8 @@ int RunDesktop(const CommandLine& line) {
                             if (!Engine::HasFocus()) Engine::SetFocus(true);
                             break;
                         case SDL_WINDOWEVENT_CLOSE: running = false; break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_MOVED: placeChangedAt = SDL_GetPerformanceCounter(); break;
                         default: break;
                     }
                     break;
@@ -697,8 +842,7 @@ int RunDesktop(const CommandLine& line) {
                         if (event.key.keysym.sym == SDLK_ESCAPE) ads.Countdown().Close();
                         break;
                     }
-                    if (event.key.keysym.sym == SDLK_SPACE) renderer.PressAttack();
-                    if (event.key.keysym.sym == SDLK_ESCAPE) renderer.PressClose();
+                    if (const auto key = KeyFor(event.key.keysym)) renderer.KeyDown(*key);
                     break;
                 default: break;
             }
@@ -706,6 +850,11 @@ int RunDesktop(const CommandLine& line) {
         if (!running) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
+        if (placeChangedAt != 0 &&
+            static_cast<double>(now - placeChangedAt) / static_cast<double>(frequency) >= kPlaceSaveDelay) {
+            StoreWindowPlace(window, true);
+            placeChangedAt = 0;
+        }
         const double dt = script ? kScriptFrameSeconds
                                  : std::min(kMaxFrameSeconds, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
@@ -766,6 +915,7 @@ int RunDesktop(const CommandLine& line) {
     }
 
     // Closing runs the steps of leaving the app: the leaving time is stored and everything saved.
+    StoreWindowPlace(window, true);
     Engine::SetFocus(false);
     SoundSystem::SetBackend(nullptr);
     // The backend refers to the overlay, which goes with this function.

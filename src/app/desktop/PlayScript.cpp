@@ -27,11 +27,20 @@ bool Whole(const std::string& word, int& out) {
 
 }  // namespace
 
+bool IsPlayKeyName(const std::string& name) {
+    for (const char* k : {"space", "escape", "tab", "shift+tab", "enter", "f1", "question", "left", "right", "1", "2", "3",
+                          "4", "s"}) {
+        if (name == k) return true;
+    }
+    return false;
+}
+
 const char* PlayScriptHelp() {
     return "play script FILE: drives the window with scripted input, one step a line (# comments);\n"
            "frames advance by a fixed 1/60 s, so a run is the same every time. Steps:\n"
            "  frames N                    run N frames\n"
-           "  key space|escape            press and release a key\n"
+           "  key NAME                    press and release a key: space escape tab shift+tab enter\n"
+           "                              f1 question left right 1 2 3 4 s\n"
            "  click X Y                   press and release at window point X,Y\n"
            "  drag X1 Y1 X2 Y2            press, move over a few frames, release\n"
            "  wheel X Y N                 turn the wheel N notches over X,Y\n"
@@ -47,6 +56,10 @@ const char* PlayScriptHelp() {
            "  expect setting KEY VALUE    a stored setting (numbers within 0.01)\n"
            "  expect fit                  the design fills the window's width or height, centred\n"
            "  expect layout               no two controls or texts of a form overlap or overflow\n"
+           "  expect focus FORM WIDGET [KEY] | expect focus none   what the keyboard focus is on\n"
+           "  expect help on|off          the keys' help overlay shows / does not\n"
+           "  expect hint on|off          the first-start hint over the monster shows / does not\n"
+           "  expect window W H           the window's size in points\n"
            "  open FORMID [ARG...]        open a form as the game would (for those no button opens):\n"
            "                              204 AMOUNT (output per second), 205 ICON AMOUNT, others bare\n"
            "FORM is a form's class name (GameUIForm) or FORM/PANEL; the drawer's tabs are\n"
@@ -100,7 +113,9 @@ std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, st
             step.numbers.push_back(static_cast<float>(n));
         } else if (cmd == "key") {
             step.kind = PlayStep::Kind::Key;
-            if (w.size() != 2 || (w[1] != "space" && w[1] != "escape")) return fail("key takes space or escape");
+            if (w.size() != 2 || !IsPlayKeyName(w[1])) {
+                return fail("key takes space, escape, tab, shift+tab, enter, f1, question, left, right, 1-4 or s");
+            }
             step.text = w[1];
         } else if (cmd == "click") {
             step.kind = PlayStep::Kind::Click;
@@ -154,7 +169,7 @@ std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, st
             step.text = std::to_string(static_cast<int>(*id));
             step.args.assign(w.begin() + 2, w.end());
         } else if (cmd == "expect") {
-            if (w.size() < 2) return fail("expect takes open, closed, shown, changed, setting, fit or layout");
+            if (w.size() < 2) return fail("expect takes open, closed, shown, changed, setting, fit, layout, focus, help, hint or window");
             const std::string& what = w[1];
             if (what == "open" || what == "closed") {
                 step.kind = what == "open" ? PlayStep::Kind::ExpectOpen : PlayStep::Kind::ExpectClosed;
@@ -168,6 +183,18 @@ std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, st
                 if (w.size() != 4) return fail("expect setting takes KEY VALUE");
                 step.text = w[2];
                 step.value = w[3];
+            } else if (what == "focus") {
+                step.kind = PlayStep::Kind::ExpectFocus;
+                if (!(w.size() == 3 && w[2] == "none") && !target(2)) {
+                    return fail("expect focus takes FORM WIDGET [KEY] or none");
+                }
+            } else if (what == "help" || what == "hint") {
+                step.kind = what == "help" ? PlayStep::Kind::ExpectHelp : PlayStep::Kind::ExpectHint;
+                if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return fail("expect " + what + " takes on or off");
+                step.value = w[2];
+            } else if (what == "window") {
+                step.kind = PlayStep::Kind::ExpectWindow;
+                if (!numbers(2, 2)) return fail("expect window takes W H");
             } else if (what == "fit" || what == "layout") {
                 step.kind = what == "fit" ? PlayStep::Kind::ExpectFit : PlayStep::Kind::ExpectLayout;
                 if (w.size() != 2) return fail("expect " + what + " takes nothing more");

@@ -12,7 +12,7 @@ namespace idletree {
 struct PlayStep {
     enum class Kind {
         Frames,      // frames N
-        Key,         // key space|escape
+        Key,         // key NAME (space, escape, tab, shift+tab, enter, f1, question, left, right, 1-4, s)
         Click,       // click X Y
         Drag,        // drag X1 Y1 X2 Y2
         Wheel,       // wheel X Y NOTCHES
@@ -30,6 +30,10 @@ struct PlayStep {
         ExpectLayout,   // expect layout
         ExpectShown,    // expect shown FORM WIDGET [KEY]
         Open,           // open FORMID [ARG...]: a form with no button of its own to open it
+        ExpectFocus,    // expect focus FORM WIDGET [KEY] | expect focus none
+        ExpectHelp,     // expect help on|off
+        ExpectHint,     // expect hint on|off
+        ExpectWindow,   // expect window W H: the window's size in points
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -44,6 +48,9 @@ struct PlayStep {
 
 // The whole script, or the first bad line's error ("line N: ...").
 std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, std::string& error);
+
+// The key names `key` takes.
+bool IsPlayKeyName(const std::string& name);
 
 // The script language, for `play` help.
 const char* PlayScriptHelp();

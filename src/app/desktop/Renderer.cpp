@@ -11,8 +11,12 @@
 #include <imgui.h>
 
 #include "app/desktop/Art.h"
+#include "app/desktop/Palette.h"
 #include "app/desktop/TextLayout.h"
 #include "core/GameApp.h"
+#include "persistence/DataManagerPool.h"
+#include "persistence/GlobalMgr.h"
+#include "platform/SettingsStore.h"
 #include "platform/UIForm.h"
 #include "platform/UIFormManager.h"
 #include "screens/GameUIForm.h"
@@ -25,25 +29,7 @@ namespace {
 using Rect = Renderer::Rect;
 
 // The look of the game where the screens leave it to the renderer.
-constexpr Rgba kButtonBody{61, 139, 90, 255};
-constexpr Rgba kButtonDisabled{88, 94, 102, 255};
-constexpr Rgba kButtonQuiet{64, 84, 100, 255};
-constexpr Rgba kBarFill{226, 83, 61, 255};
-constexpr Rgba kTrack{20, 26, 24, 220};
-constexpr Rgba kPanel{34, 48, 58, 245};
-constexpr Rgba kCard{48, 66, 78, 255};
-constexpr Rgba kSoftRed{255, 128, 116, 255};
-// A layer panel's entries by their style: affordable, out of reach, owned, running.
-constexpr Rgba kCardAfford{38, 104, 68, 255};
-constexpr Rgba kCardAffordEdge{118, 222, 146, 255};
-constexpr Rgba kCardLocked{26, 33, 40, 255};
-constexpr Rgba kCardOwned{66, 58, 36, 255};
-constexpr Rgba kCardOwnedEdge{222, 184, 92, 255};
-constexpr Rgba kCardRunning{112, 94, 28, 255};
-constexpr Rgba kCardRunningEdge{246, 214, 92, 255};
-constexpr Rgba kTabActive{98, 172, 122, 255};
-constexpr Rgba kTabIdle{40, 82, 60, 255};
-constexpr Rgba kWell{16, 24, 30, 200};
+using namespace palette;
 constexpr float kRadius = 18.0f;
 constexpr float kGap = 16.0f;
 // A text the screen left at the default size reads at this size inside a list entry.
@@ -52,6 +38,8 @@ constexpr int kDefaultFontSize = 40;
 // A drag shorter than this (design units) is still a tap.
 constexpr float kTapSlop = 24.0f;
 constexpr float kWheelStep = 150.0f;
+constexpr const char* kUiScaleKey = "UI.Scale";
+constexpr const char* kHintShownKey = "UI.HintShown";
 
 // Where the main screen's widgets go (design units: x, y, width, height).
 struct Slot {
@@ -168,12 +156,13 @@ struct Heading {
 constexpr Heading kHeadings[] = {
     {UIFormId::ADUI, "加速"},          {UIFormId::AdBoxUI, "神秘宝箱"},   {UIFormId::GetUI, "恭喜获得"},
     {UIFormId::EMUpgUI, "牧师技能"},   {UIFormId::BKREUpgUI, "银行业务"}, {UIFormId::CWInfoUI, "收藏品"},
-    {UIFormId::GadInfoUI, "道具"},      {UIFormId::StatsUI, "统计"},
+    {UIFormId::GadInfoUI, "道具"},      {UIFormId::StatsUI, "统计"},     {UIFormId::DialogForm, "确认"},
 };
 // Popups whose close button is one of their answers (take the gold, decline, done): it sits with
 // the other buttons at the bottom rather than in the corner.
 bool CloseIsAnAnswer(UIFormId id) {
-    return id == UIFormId::OfflineUI || id == UIFormId::AdBoxUI || id == UIFormId::GetUI;
+    return id == UIFormId::OfflineUI || id == UIFormId::AdBoxUI || id == UIFormId::GetUI ||
+           id == UIFormId::DialogForm;
 }
 // Captions for bare amounts in forms' own widgets and in list entries.
 struct FormCaption {
@@ -223,7 +212,7 @@ bool ScreenPlaced(const Widget& w) { return HasSize(w) || !(w.Position() == UIVe
 bool IsCloseButton(const Widget& w) {
     if (w.Kind() != WidgetKind::Button) return false;
     const std::string& n = w.Name();
-    return n.rfind("btn_Close", 0) == 0 || n == "btn_Cancle";
+    return n.rfind("btn_Close", 0) == 0 || n == "btn_Cancle" || n == "btn_Cancel";
 }
 
 bool IsTitle(const Widget& w) {
@@ -301,8 +290,8 @@ void Renderer::Shutdown() {
 
 // --- layout ----------------------------------------------------------------------------------
 
-float Renderer::TextHeight(const Text& text, float width, int fontSize) const {
-    const float size = static_cast<float>(fontSize > 0 ? fontSize : text.FontSize());
+float Renderer::TextHeight(const Text& text, float width, int fontSize, float scale) const {
+    const float size = static_cast<float>(fontSize > 0 ? fontSize : text.FontSize()) * (scale > 0.0f ? scale : m_uiScale);
     std::size_t lines = 1;
     if (m_font != nullptr && !text.GetText().empty()) {
         const float k = size / m_font->FontSize;
@@ -313,19 +302,27 @@ float Renderer::TextHeight(const Text& text, float width, int fontSize) const {
     return static_cast<float>(lines) * size * 1.25f;
 }
 
+float Renderer::FitScale(const Text& text, float width, float height, int fontSize) const {
+    if (m_uiScale <= 1.0f) return m_uiScale;
+    for (float k = m_uiScale; k > 1.0f + 1e-4f; k -= 0.05f) {
+        if (TextHeight(text, width, fontSize, k) <= height + 2.0f) return k;
+    }
+    return 1.0f;
+}
+
 float Renderer::AutoHeight(const Widget& w, float width) const {
     switch (w.Kind()) {
         case WidgetKind::Text:
-            return std::max(56.0f, TextHeight(static_cast<const Text&>(w), width, 0) + 12.0f);
+            return std::max(56.0f * m_uiScale, TextHeight(static_cast<const Text&>(w), width, 0) + 12.0f);
         case WidgetKind::Button: {
             const auto& b = static_cast<const Button&>(w);
-            return std::max(110.0f, TextHeight(b.Label(), width - 24.0f, 0) + 28.0f);
+            return std::max(110.0f * m_uiScale, TextHeight(b.Label(), width - 24.0f, 0) + 28.0f);
         }
         case WidgetKind::Image:
             if (IsStar(w)) return 90.0f;
             return static_cast<const Image&>(w).Sprite().empty() && !EmptySlot(w) ? 44.0f : 160.0f;
-        case WidgetKind::Slider: return 80.0f;
-        case WidgetKind::Toggle: return 80.0f;
+        case WidgetKind::Slider: return 80.0f * m_uiScale;
+        case WidgetKind::Toggle: return 80.0f * m_uiScale;
         case WidgetKind::List: return 500.0f;
         case WidgetKind::Chart: return 640.0f;
     }
@@ -343,7 +340,20 @@ void Renderer::Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, cons
     p.form = &form;
     p.popup = popup;
     p.panel = panel;
+    AddFocusable(p);
     m_scene.push_back(std::move(p));
+}
+
+void Renderer::AddFocusable(const Placed& p) {
+    if (p.widget == nullptr || !IsControl(p.widget->Kind())) return;
+    Focusable f;
+    f.id = {p.form->SerialId(), p.panel, p.widget->Name(), p.key};
+    f.form = p.form;
+    f.widget = p.widget;
+    f.rect = p.rect;
+    f.clip = p.clip;
+    f.list = p.list;
+    m_focusables.push_back(std::move(f));
 }
 
 void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect,
@@ -473,6 +483,13 @@ void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, List
     const float top = rect.y + pad - scroll.offset;
     for (Card& card : cards) {
         const Rect cr{card.rect.x, top + card.rect.y, card.rect.w, card.rect.h};
+        // The keyboard reaches every entry, the ones scrolled out of sight too.
+        for (const Placed& p : card.parts) {
+            Placed at = p;
+            at.rect = p.rect.h == 0 ? cr : Rect{p.rect.x, p.rect.y + cr.y, p.rect.w, p.rect.h};
+            at.clip = rect;
+            AddFocusable(at);
+        }
         if (cr.y > rect.y + rect.h || cr.y + cr.h < rect.y) continue;  // scrolled out of sight
         Placed back;
         back.rect = cr;
@@ -649,6 +666,18 @@ void Renderer::PlaceMain(const UIFormLogic& form) {
             x += cellW + kGap;
         }
     }
+    // The drawer's tabs take the keyboard as its buttons do.
+    if (!m_drawerTabs.empty()) {
+        const float tabW = (kDrawerTabs.w - kGap * static_cast<float>(m_drawerTabs.size() - 1)) /
+                           static_cast<float>(m_drawerTabs.size());
+        for (std::size_t i = 0; i < m_drawerTabs.size(); ++i) {
+            Focusable f;
+            f.id = {form.SerialId(), {}, "tab:" + m_drawerTabs[i], kNoKey};
+            f.form = &form;
+            f.rect = {kDrawerTabs.x + static_cast<float>(i) * (tabW + kGap), kDrawerTabs.y, tabW, kDrawerTabs.h};
+            m_focusables.push_back(std::move(f));
+        }
+    }
     if (drawer) {
         // The drawer's backing, drawn like an entry's card before its widgets.
         Placed back;
@@ -765,8 +794,10 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
     } else {
         // Sized to its content: the flow laid out once to measure it, then again in place.
         const std::size_t mark = m_scene.size();
+        const std::size_t focusMark = m_focusables.size();
         const float used = PlaceFlow(form, widgets, {0, 0, kPopupW - 2 * kPopupPad, 100000.0f}, true, false);
         m_scene.erase(m_scene.begin() + static_cast<std::ptrdiff_t>(mark), m_scene.end());
+        m_focusables.resize(focusMark);
         const float h = std::min(1720.0f, used + top + 2 * kPopupPad);
         panel = {kPopupX, std::max(100.0f, 960.0f - h * 0.5f), kPopupW, std::max(h, 360.0f)};
     }
@@ -1167,8 +1198,17 @@ void Renderer::PlaceLayerPanel(const UIFormLogic& form) {
     }
 }
 
+float Renderer::ClampUiScale(float value) {
+    if (!std::isfinite(value)) return 1.0f;
+    return std::clamp(value, kMinUiScale, kMaxUiScale);
+}
+
 void Renderer::BuildScene() {
     m_scene.clear();
+    m_focusables.clear();
+    // Read each time, so the settings slider shows at once.
+    m_uiScale = ClampUiScale(SettingsStore::Instance().GetFloat(kUiScaleKey, 1.0f));
+    m_textScale = m_uiScale;
     if (!UIFormManager::Exists()) return;
     for (UIFormLogic* form : UIFormManager::Instance().OpenForms()) {
         if (form->FormId() == UIFormId::GameUI) {
@@ -1193,7 +1233,7 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
                         const UIFormLogic* form, const std::string& name, float alphaScale) {
     if (m_font == nullptr || text.GetText().empty()) return;
     const float scale = fit.Scale();
-    const float px = static_cast<float>(text.FontSize()) * scale;
+    const float px = static_cast<float>(text.FontSize()) * scale * m_textScale;
     const float k = px / m_font->FontSize;
     int missing = 0;
     const auto advance = [&](char32_t c) {
@@ -1216,7 +1256,8 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
             const float shadow = std::max(1.0f, px * 0.06f);
             dl->AddText(m_font, px, ImVec2(x + run.x + shadow, y + shadow),
                         IM_COL32(0, 0, 0, static_cast<int>(140 * alphaScale * run.color.a / 255.0f)), b, e);
-            dl->AddText(m_font, px, ImVec2(x + run.x, y), Col(run.color, alphaScale), b, e);
+            dl->AddText(m_font, px, ImVec2(x + run.x, y), Col(run.color == Rgba::Red() ? kSoftRed : run.color, alphaScale),
+                        b, e);
         }
         y += lineHeight;
     }
@@ -1339,8 +1380,8 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
             Text shown(w.Name());
             sized(shown, text);
             if (inList && !p.align && text.Alignment() == TextAlignment::Center) shown.SetAlignment(TextAlignment::Left);
-            // Pure red on a dark card is hard to read: the entries' "cannot afford" red, softened.
-            if (inList && text.Color() == Rgba::Red()) shown.SetColor(kSoftRed);
+            // Pure red on the dark cards and panels is hard to read: the "cannot afford" red, softened.
+            if (text.Color() == Rgba::Red()) shown.SetColor(kSoftRed);
             if (!p.panel.empty() && p.key == kNoKey) {
                 // The hosted panels' bare amounts, captioned.
                 for (const auto& c : kPanelCaptions) {
@@ -1368,7 +1409,9 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
                     shown.SetText(std::string(d.prefix ? d.prefix : "") + text.GetText() + (d.suffix ? d.suffix : ""));
                 }
             }
+            m_textScale = FitScale(shown, r.w, r.h, 0);
             DrawText(dl, fit, shown, r, p.form, w.Name());
+            m_textScale = m_uiScale;
             break;
         }
         case WidgetKind::Image: {
@@ -1408,7 +1451,7 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
                     dl->AddRectFilled(ImVec2(a.x, a.y + 4 * s), ImVec2(b.x, b.y + 4 * s), Col(Darker(body, 0.5f)),
                                       kRadius * s);
                 }
-                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(body, live ? 1.0f : 0.75f), kRadius * s);
+                dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(body), kRadius * s);
                 dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, live ? 110 : 40), kRadius * s, 0,
                             2.0f);
                 Text label(w.Name());
@@ -1417,17 +1460,19 @@ void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Place
                 // A disabled button's label turns grey, its colour tags too.
                 if (!live) {
                     label.SetText(PlainText(label.GetText()));
-                    label.SetColor({190, 194, 198, 255});
+                    label.SetColor(kDisabledLabel);
                 }
                 const Rect inner{r.x + 8, r.y, r.w - 16, r.h};
-                DrawText(dl, fit, label, inner, p.form, w.Name(), live ? 1.0f : 0.8f);
+                m_textScale = FitScale(label, inner.w, inner.h, 0);
+                DrawText(dl, fit, label, inner, p.form, w.Name());
+                m_textScale = m_uiScale;
             }
             if (p.form != nullptr && p.form->FormId() == UIFormId::GameUI && p.panel.empty()) {
                 for (const auto& caption : kCaptions) {
                     if (caption.widget != w.Name()) continue;
                     Text label(std::string(caption.widget), caption.text);
                     label.SetFontSize(32);
-                    label.SetColor({230, 236, 220, 255});
+                    label.SetColor(kCaption);
                     DrawText(dl, fit, label, {r.x, r.y - 56, r.w, 50}, p.form, w.Name() + ":caption");
                 }
             }
@@ -1538,7 +1583,6 @@ void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart&
         t.SetColor(colour);
         DrawText(dl, fit, t, box, form, chart.Name() + ":" + role);
     };
-    constexpr Rgba kAxisText{200, 212, 206, 255};
 
     // The legend along the top: a swatch and the series' name, wrapping to a second row if need be.
     const float legendH = 50.0f;
@@ -1634,7 +1678,7 @@ void Renderer::DrawDrawer(ImDrawList* dl, const CanvasAdaptive& fit) {
         const bool open = tab == m_drawerOpen;
         const UIVec2 a = fit.ToScreen({x, kDrawerTabs.y});
         const UIVec2 b = fit.ToScreen({x + tabW, kDrawerTabs.y + kDrawerTabs.h});
-        dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), open ? Col({96, 160, 120, 255}) : Col({40, 62, 70, 235}),
+        dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), open ? Col(kDrawerTabOpen) : Col(kDrawerTab),
                           20 * s);
         dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(255, 255, 255, open ? 140 : 70), 20 * s, 0, 2.0f);
         Text label("tab", std::string(TabLabel(tab)) + (open ? " ▼" : " ▲"));
@@ -1705,6 +1749,10 @@ void Renderer::Draw(const CanvasAdaptive& fit, int width, int height) {
         if (clipped) dl->PopClipRect();
     }
     if (!drawerDrawn) DrawDrawer(dl, fit);
+    DecideHint();
+    DrawHint(dl, fit);
+    DrawFocus(dl, fit);
+    if (m_help) DrawHelp(ImGui::GetForegroundDrawList(), fit, width, height);
 }
 
 // --- input -----------------------------------------------------------------------------------
@@ -1752,6 +1800,13 @@ const Renderer::Placed* Renderer::ListUnder(UIVec2 design) const {
 
 bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
     BuildScene();
+    // The help overlay takes the press that closes it.
+    if (m_help) {
+        m_help = false;
+        return true;
+    }
+    // Pointing hides the keyboard's ring.
+    m_focus.reset();
     const UIVec2 design = fit.ToDesign({x, y});
     PopNumberComponent::SetPointerPosition(design);
     if (!TopIsPopup() && !m_drawerTabs.empty() && kDrawerTabs.Contains(design)) {
@@ -1759,10 +1814,11 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
                            static_cast<float>(m_drawerTabs.size());
         const auto i = static_cast<std::size_t>(std::clamp((design.x - kDrawerTabs.x) / (tabW + kGap), 0.0f,
                                                            static_cast<float>(m_drawerTabs.size() - 1)));
-        m_drawerOpen = m_drawerOpen == m_drawerTabs[i] ? std::string() : m_drawerTabs[i];
+        ToggleDrawer(m_drawerTabs[i]);
         return true;
     }
     const Placed* hit = HitTest(design);
+    if (hit != nullptr && hit->form->FormId() == UIFormId::GameUI && hit->widget->Name() == "btn_Attack") NoteAttack();
     if (hit == nullptr || (hit->widget->Kind() == WidgetKind::Button && !hit->list.empty())) {
         // On a list: a drag scrolls it, and a tap on an entry's button presses it on release.
         if (const Placed* list = ListUnder(design)) {
@@ -1854,7 +1910,9 @@ bool Renderer::PressAttack() {
     GameUIForm* main = GameApp::MainScreen();
     if (main == nullptr) return false;
     Button* attack = main->Widgets().Find<Button>("btn_Attack");
-    return attack != nullptr && attack->Click();
+    if (attack == nullptr || !attack->Shown() || !attack->Interactable()) return false;
+    NoteAttack();
+    return attack->Click();
 }
 
 bool Renderer::PressClose() {
@@ -1873,6 +1931,271 @@ bool Renderer::PressClose() {
         if (IsCloseButton(*w)) return static_cast<Button*>(w)->Click();
     }
     return false;
+}
+
+// --- keyboard, first-start hint, help ------------------------------------------------------------
+
+std::vector<const Renderer::Focusable*> Renderer::FocusCandidates() const {
+    // A popup on top has the keys to itself; otherwise the main screen, the selector and the drawer.
+    const UIFormLogic* top = nullptr;
+    for (const Placed& p : m_scene) {
+        if (p.widget == nullptr && p.key == kNoKey) top = p.form;
+    }
+    const bool popup = TopIsPopup();
+    std::vector<const Focusable*> out;
+    for (const Focusable& f : m_focusables) {
+        if (popup ? f.form != top : !FullScreen(*f.form)) continue;
+        if (f.widget != nullptr && (!f.widget->Shown() || !f.widget->Interactable())) continue;
+        out.push_back(&f);
+    }
+    // The main screen's controls are placed by name, not in reading order: Tab goes row by row.
+    if (!popup) {
+        std::stable_sort(out.begin(), out.end(), [](const Focusable* a, const Focusable* b) {
+            const auto row = [](const Focusable* f) { return std::floor(f->rect.y / 60.0f); };
+            return row(a) != row(b) ? row(a) < row(b) : a->rect.x < b->rect.x;
+        });
+    }
+    return out;
+}
+
+const Renderer::Focusable* Renderer::CurrentFocus() const {
+    if (!m_focus) return nullptr;
+    for (const Focusable* f : FocusCandidates()) {
+        if (f->id == *m_focus) return f;
+    }
+    return nullptr;
+}
+
+void Renderer::MoveFocus(int step) {
+    const auto candidates = FocusCandidates();
+    if (candidates.empty()) {
+        m_focus.reset();
+        return;
+    }
+    const auto n = static_cast<std::ptrdiff_t>(candidates.size());
+    std::ptrdiff_t at = -1;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (m_focus && candidates[static_cast<std::size_t>(i)]->id == *m_focus) at = i;
+    }
+    const std::ptrdiff_t next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    const Focusable& f = *candidates[static_cast<std::size_t>(next)];
+    m_focus = f.id;
+    // Scroll its list so the focused entry shows whole.
+    if (!f.list.empty() && !f.clip.Empty()) {
+        Scroll& scroll = m_scroll[f.list];
+        const float margin = 14.0f;
+        if (f.rect.y < f.clip.y) {
+            scroll.offset -= f.clip.y - f.rect.y + margin;
+        } else if (f.rect.y + f.rect.h > f.clip.y + f.clip.h) {
+            scroll.offset += f.rect.y + f.rect.h - (f.clip.y + f.clip.h) + margin;
+        }
+        scroll.offset = std::clamp(scroll.offset, 0.0f, scroll.max);
+    }
+}
+
+void Renderer::ToggleDrawer(const std::string& tab) { m_drawerOpen = m_drawerOpen == tab ? std::string() : tab; }
+
+bool Renderer::Activate(const Focusable& f) {
+    if (f.widget == nullptr) {
+        ToggleDrawer(f.id.widget.substr(4));
+        return true;
+    }
+    if (f.form->FormId() == UIFormId::GameUI && f.widget->Name() == "btn_Attack") NoteAttack();
+    switch (f.widget->Kind()) {
+        case WidgetKind::Button: return static_cast<Button*>(f.widget)->Click();
+        case WidgetKind::Toggle: {
+            auto& toggle = static_cast<Toggle&>(*f.widget);
+            return toggle.Switch(!toggle.On());
+        }
+        default: return false;
+    }
+}
+
+bool Renderer::StepLayerTab(int step) {
+    if (!UIFormManager::Exists()) return false;
+    const auto forms = UIFormManager::Instance().OpenForms();
+    if (forms.empty() || forms.back()->FormId() != UIFormId::NodeLayerUI) return false;
+    const UIFormLogic& panel = *forms.back();
+    std::vector<Button*> tabs;
+    int current = -1;
+    const Text* page = panel.Widgets().Find<Text>("txt_pageTitle");
+    for (const char* name : {"btn_ShowUpgrade", "btn_ShowBuyAbles", "btn_ShowMielston", "btn_ShowChalles"}) {
+        auto* tab = panel.Widgets().Find<Button>(name);
+        if (tab == nullptr || !tab->Shown() || !tab->Interactable()) continue;
+        // The page shown names its tab's label, as the tab's highlight reads it.
+        if (page != nullptr && page->GetText().find("【" + PlainText(tab->GetText()) + "】") != std::string::npos) {
+            current = static_cast<int>(tabs.size());
+        }
+        tabs.push_back(tab);
+    }
+    if (tabs.size() < 2) return false;
+    const int n = static_cast<int>(tabs.size());
+    const int next = current < 0 ? (step > 0 ? 0 : n - 1) : ((current + step) % n + n) % n;
+    return tabs[static_cast<std::size_t>(next)]->Click();
+}
+
+bool Renderer::KeyDown(Key key) {
+    BuildScene();
+    if (m_help) {
+        // The overlay is modal: only its own keys close it.
+        if (key == Key::Help || key == Key::Escape) m_help = false;
+        return true;
+    }
+    const Focusable* focus = CurrentFocus();
+    if (focus == nullptr) m_focus.reset();
+    const bool fullScreen = !TopIsPopup();
+    switch (key) {
+        case Key::Help: m_help = true; return true;
+        case Key::Tab: MoveFocus(1); return true;
+        case Key::BackTab: MoveFocus(-1); return true;
+        case Key::Activate: return focus != nullptr && Activate(*focus);
+        case Key::Space: return focus != nullptr ? Activate(*focus) : PressAttack();
+        case Key::Escape: return PressClose();
+        case Key::Left:
+        case Key::Right: {
+            const int step = key == Key::Right ? 1 : -1;
+            if (focus != nullptr && focus->widget != nullptr && focus->widget->Kind() == WidgetKind::Slider) {
+                auto& slider = static_cast<Slider&>(*focus->widget);
+                const float range = slider.MaxValue() - slider.MinValue();
+                return slider.Slide(std::clamp(slider.Value() + static_cast<float>(step) * range * 0.05f,
+                                               slider.MinValue(), slider.MaxValue()));
+            }
+            return StepLayerTab(step);
+        }
+        case Key::Group1:
+        case Key::Group2:
+        case Key::Group3:
+        case Key::Group4: {
+            if (!fullScreen || !UIFormManager::Exists()) return false;
+            const int group = 1 + static_cast<int>(key) - static_cast<int>(Key::Group1);
+            for (UIFormLogic* form : UIFormManager::Instance().OpenForms()) {
+                if (form->FormId() != UIFormId::SelectUI) continue;
+                auto* button = form->Widgets().Find<Button>("btn_OpenLayerNode" + std::to_string(group));
+                return button != nullptr && button->Click();  // Click does nothing while it is hidden
+            }
+            return false;
+        }
+        case Key::Stats: {
+            GameUIForm* main = GameApp::MainScreen();
+            if (!fullScreen || main == nullptr) return false;
+            auto* stats = main->Widgets().Find<Button>("btn_OpenStats");
+            return stats != nullptr && stats->Click();
+        }
+    }
+    return false;
+}
+
+std::optional<Renderer::FocusTarget> Renderer::Focused() const {
+    const Focusable* f = CurrentFocus();
+    if (f == nullptr) return std::nullopt;
+    return FocusTarget{f->form->ClassName() + (f->id.panel.empty() ? "" : "/" + f->id.panel), f->id.widget, f->id.key};
+}
+
+void Renderer::NoteAttack() {
+    if (m_hint != Hint::Showing) return;
+    m_hint = Hint::Off;
+    SettingsStore& settings = SettingsStore::Instance();
+    settings.SetBool(kHintShownKey, true);
+    settings.Save();
+}
+
+void Renderer::DecideHint() {
+    // Decided once, when the main screen first shows: only a game that has not begun gets the hint.
+    if (m_hint != Hint::Undecided || GameApp::MainScreen() == nullptr) return;
+    m_hint = Hint::Off;
+    if (SettingsStore::Instance().GetBool(kHintShownKey, false)) return;
+    const auto* record = DataManagerPool::Instance().GetModel<GlobalMgr>();
+    if (record == nullptr) return;
+    const GlobalData& data = record->Data();
+    const auto zfTotal = BigDouble::TryParse(data.zf_totalPoint);
+    if (data.level <= 1 && data.bestLevel <= 1 && zfTotal && *zfTotal == BigDouble::Zero) m_hint = Hint::Showing;
+}
+
+void Renderer::DrawHint(ImDrawList* dl, const CanvasAdaptive& fit) {
+    if (m_hint != Hint::Showing || TopIsPopup()) return;
+    GameUIForm* main = GameApp::MainScreen();
+    const Widget* monster = main != nullptr ? main->Widgets().Find("img_monster") : nullptr;
+    if (monster == nullptr || !monster->Shown()) return;
+    // A speech bubble at the top of the monster, its tail pointing down at it.
+    const float s = fit.Scale();
+    const Rect bubble{300, 560, 480, 120};
+    const UIVec2 a = fit.ToScreen({bubble.x, bubble.y});
+    const UIVec2 b = fit.ToScreen({bubble.x + bubble.w, bubble.y + bubble.h});
+    const UIVec2 t0 = fit.ToScreen({510, bubble.y + bubble.h - 2});
+    const UIVec2 t1 = fit.ToScreen({570, bubble.y + bubble.h - 2});
+    const UIVec2 tip = fit.ToScreen({540, bubble.y + bubble.h + 60});
+    dl->AddRectFilled(ImVec2(a.x + 6 * s, a.y + 8 * s), ImVec2(b.x + 6 * s, b.y + 8 * s), IM_COL32(0, 0, 0, 90), 40 * s);
+    dl->AddTriangleFilled(ImVec2(t0.x, t0.y), ImVec2(t1.x, t1.y), ImVec2(tip.x, tip.y), Col(kBubble));
+    dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kBubble), 40 * s);
+    Text text("hint", "点击怪物进行攻击");
+    text.SetFontSize(40);
+    text.SetColor(kBubbleText);
+    DrawText(dl, fit, text, {bubble.x + 10, bubble.y, bubble.w - 20, bubble.h}, main, "hint:first");
+}
+
+void Renderer::DrawFocus(ImDrawList* dl, const CanvasAdaptive& fit) {
+    const Focusable* f = CurrentFocus();
+    if (f == nullptr) return;
+    const float s = fit.Scale();
+    const float grow = 8.0f;
+    const UIVec2 a = fit.ToScreen({f->rect.x - grow, f->rect.y - grow});
+    const UIVec2 b = fit.ToScreen({f->rect.x + f->rect.w + grow, f->rect.y + f->rect.h + grow});
+    const bool clipped = !f->clip.Empty();
+    if (clipped) {
+        const UIVec2 c0 = fit.ToScreen({f->clip.x, f->clip.y});
+        const UIVec2 c1 = fit.ToScreen({f->clip.x + f->clip.w, f->clip.y + f->clip.h});
+        dl->PushClipRect(ImVec2(c0.x, c0.y), ImVec2(c1.x, c1.y), true);
+    }
+    // A dark edge under the bright ring keeps it visible on light and dark alike.
+    dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(0, 0, 0, 200), (kRadius + grow) * s, 0,
+                std::max(3.0f, 12.0f * s));
+    dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kFocus), (kRadius + grow) * s, 0, std::max(2.0f, 7.0f * s));
+    if (clipped) dl->PopClipRect();
+}
+
+void Renderer::DrawHelp(ImDrawList* dl, const CanvasAdaptive& fit, int width, int height) {
+    struct Row {
+        const char* keys;
+        const char* what;
+    };
+    static constexpr Row kRows[] = {
+        {"Tab / Shift+Tab", "在按钮之间移动焦点"},
+        {"Enter / 空格", "按下焦点所在的按钮"},
+        {"空格", "没有焦点时攻击怪物"},
+        {"1 2 3 4", "打开对应的境界"},
+        {"Left / Right", "切换层面板的页签"},
+        {"S", "打开统计"},
+        {"F1 / ?", "显示或关闭本帮助"},
+        {"Esc", "关闭当前窗口"},
+    };
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(width), static_cast<float>(height)), IM_COL32(0, 0, 0, 170));
+    const float s = fit.Scale();
+    const float rowH = 96.0f;
+    const Rect panel{70, 360, 940, kCloseRow + rowH * static_cast<float>(std::size(kRows)) + 150};
+    const UIVec2 a = fit.ToScreen({panel.x, panel.y});
+    const UIVec2 b = fit.ToScreen({panel.x + panel.w, panel.y + panel.h});
+    dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kHelpPanel), 28 * s);
+    dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kFocus), 28 * s, 0, 3.0f);
+    Text title("help", "键盘快捷键");
+    title.SetFontSize(48);
+    DrawText(dl, fit, title, {panel.x + 40, panel.y + 20, panel.w - 80, kCloseRow - 20}, nullptr, "help:title");
+    float y = panel.y + kCloseRow;
+    for (const Row& row : kRows) {
+        Text keys("help", row.keys);
+        keys.SetFontSize(36);
+        keys.SetColor(kHelpKey);
+        keys.SetAlignment(TextAlignment::Left);
+        DrawText(dl, fit, keys, {panel.x + 50, y, 330, rowH}, nullptr, std::string("help:") + row.keys);
+        Text what("help", row.what);
+        what.SetFontSize(36);
+        what.SetAlignment(TextAlignment::Left);
+        DrawText(dl, fit, what, {panel.x + 400, y, panel.w - 450, rowH}, nullptr, std::string("help:") + row.what);
+        y += rowH;
+    }
+    Text close("help", "按 Esc 或 F1 关闭");
+    close.SetFontSize(32);
+    close.SetColor(kAxisText);
+    DrawText(dl, fit, close, {panel.x + 40, y + 30, panel.w - 80, 80}, nullptr, "help:close");
 }
 
 // --- inspection (the play script) -------------------------------------------------------------
@@ -1926,7 +2249,9 @@ std::string Renderer::CheckLayout() const {
         if (w.Kind() == WidgetKind::Text) {
             const auto& t = static_cast<const Text&>(w);
             const int size = p.fontSize > 0 && t.FontSize() == kDefaultFontSize ? p.fontSize : t.FontSize();
-            if (TextHeight(t, p.rect.w, size) > p.rect.h + 2.0f) return name + " does not fit its box";
+            if (TextHeight(t, p.rect.w, size, FitScale(t, p.rect.w, p.rect.h, size)) > p.rect.h + 2.0f) {
+                return name + " does not fit its box";
+            }
         }
         byForm[p.form].push_back({&p, name});
     }
@@ -1963,7 +2288,9 @@ std::string Renderer::CheckLayout() const {
             if (p->widget->Kind() == WidgetKind::Text) {
                 const auto& t = static_cast<const Text&>(*p->widget);
                 const int size = p->fontSize > 0 && t.FontSize() == kDefaultFontSize ? p->fontSize : t.FontSize();
-                if (TextHeight(t, p->rect.w, size) > p->rect.h + 2.0f) return name(p) + " does not fit its box";
+                if (TextHeight(t, p->rect.w, size, FitScale(t, p->rect.w, p->rect.h, size)) > p->rect.h + 2.0f) {
+                    return name(p) + " does not fit its box";
+                }
             }
             for (std::size_t j = i + 1; j < list.size(); ++j) {
                 if (Overlap(p->rect, list[j]->rect)) return name(p) + " overlaps " + name(list[j]);

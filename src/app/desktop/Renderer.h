@@ -56,6 +56,31 @@ public:
     bool PressAttack();
     bool PressClose();
 
+    // The keyboard beyond the pointer. Tab and BackTab move the focus ring over the top form's
+    // shown, interactable controls (with the main screen, the selector and the drawer's tabs while
+    // no popup is up), scrolling a list to the focused entry; Activate (Enter) and Space press it,
+    // Space attacks when nothing has focus. Group1-4 press the selector's group buttons, Left and
+    // Right step a layer panel's tabs (or a focused slider), Stats opens the statistics, Help shows
+    // the list of keys over everything. Returns whether something took the key.
+    enum class Key { Tab, BackTab, Activate, Space, Escape, Left, Right, Help, Group1, Group2, Group3, Group4, Stats };
+    bool KeyDown(Key key);
+    bool HelpShown() const { return m_help; }
+    // The first-start hint over the monster, until the player's first attack.
+    bool HintShown() const { return m_hint == Hint::Showing; }
+    // What has the keyboard focus: "FORM" or "FORM/PANEL", the widget (a drawer tab is
+    // "tab:PANEL"), the list entry's key.
+    struct FocusTarget {
+        std::string form;
+        std::string widget;
+        int key = kNoKey;
+    };
+    std::optional<FocusTarget> Focused() const;
+    // The setting "UI.Scale" as last read, within its range.
+    float UiScale() const { return m_uiScale; }
+    static constexpr float kMinUiScale = 0.75f;
+    static constexpr float kMaxUiScale = 1.5f;
+    static float ClampUiScale(float value);
+
     // What the last frame drew as text, for the screenshot report.
     struct DrawnText {
         std::string form;
@@ -119,7 +144,11 @@ private:
     void PlaceStats(const UIFormLogic& form);
     void PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect, bool popup);
     void Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, const std::string& panel);
-    float TextHeight(const Text& text, float width, int fontSize) const;
+    // The height of a text laid out at a size; scale 0 is the UI scale.
+    float TextHeight(const Text& text, float width, int fontSize, float scale = 0.0f) const;
+    // The UI scale a text can take in a box of fixed size: the whole scale when it fits, else the
+    // largest step down towards 1 that does (a box the layout made for the text always fits).
+    float FitScale(const Text& text, float width, float height, int fontSize) const;
     float AutoHeight(const Widget& w, float width) const;
     std::string ScrollKey(const UIFormLogic& form, const std::string& panel, const std::string& list) const;
 
@@ -137,6 +166,43 @@ private:
     const Placed* HitTest(UIVec2 design) const;
     const Placed* ListUnder(UIVec2 design) const;
     bool TopIsPopup() const;
+
+    // A control the keyboard can reach, in layout order; list entries out of sight included,
+    // at the place they would have.
+    struct FocusId {
+        int form = -1;  // serial id
+        std::string panel;
+        std::string widget;
+        int key = kNoKey;
+        bool operator==(const FocusId&) const = default;
+    };
+    struct Focusable {
+        FocusId id;
+        const UIFormLogic* form = nullptr;
+        Widget* widget = nullptr;  // null: a drawer tab
+        Rect rect;
+        Rect clip;
+        std::string list;
+    };
+    void AddFocusable(const Placed& p);
+    std::vector<const Focusable*> FocusCandidates() const;
+    const Focusable* CurrentFocus() const;
+    void MoveFocus(int step);
+    bool Activate(const Focusable& f);
+    void ToggleDrawer(const std::string& tab);
+    bool StepLayerTab(int step);
+    void NoteAttack();
+    void DecideHint();
+    void DrawFocus(ImDrawList* dl, const CanvasAdaptive& fit);
+    void DrawHint(ImDrawList* dl, const CanvasAdaptive& fit);
+    void DrawHelp(ImDrawList* dl, const CanvasAdaptive& fit, int width, int height);
+    std::vector<Focusable> m_focusables;
+    std::optional<FocusId> m_focus;
+    bool m_help = false;
+    enum class Hint { Undecided, Showing, Off };
+    Hint m_hint = Hint::Undecided;
+    float m_uiScale = 1.0f;
+    float m_textScale = 1.0f;  // the scale DrawText applies: the UI scale or a text's fitted one
 
     ImFont* m_font = nullptr;
     float m_fontPixels = 40.0f;
