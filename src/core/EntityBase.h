@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/BigDouble.h"
 #include "core/EvalScope.h"
@@ -11,8 +13,55 @@
 
 namespace idletree {
 
+// A layer's items by id. Effects look items up by id hundreds of times per read, so at()
+// remembers where each entry lives (map entries never move; an item put in its place later is
+// still seen). Everything that removes entries forgets those places.
 template <class T>
-using ItemPool = std::map<int, std::unique_ptr<T>>;
+class ItemPool : public std::map<int, std::unique_ptr<T>> {
+    using Base = std::map<int, std::unique_ptr<T>>;
+
+public:
+    using Base::Base;
+
+    std::unique_ptr<T>& at(int id) { return *Slot(id); }
+    const std::unique_ptr<T>& at(int id) const { return *Slot(id); }
+
+    template <class... A>
+    auto erase(A&&... args) {
+        m_slots.clear();
+        return Base::erase(std::forward<A>(args)...);
+    }
+    template <class... A>
+    auto extract(A&&... args) {
+        m_slots.clear();
+        return Base::extract(std::forward<A>(args)...);
+    }
+    void clear() noexcept {
+        m_slots.clear();
+        Base::clear();
+    }
+    void swap(ItemPool& other) noexcept {
+        Base::swap(other);
+        m_slots.swap(other.m_slots);
+    }
+
+private:
+    // Ids are small and dense; others are looked up in the map each time.
+    static constexpr int kIndexed = 256;
+
+    std::unique_ptr<T>* Slot(int id) const {
+        auto& self = const_cast<Base&>(static_cast<const Base&>(*this));
+        if (id < 0 || id >= kIndexed) [[unlikely]] return &self.at(id);
+        const auto index = static_cast<std::size_t>(id);
+        if (index < m_slots.size() && m_slots[index] != nullptr) return m_slots[index];
+        std::unique_ptr<T>* slot = &self.at(id);
+        if (index >= m_slots.size()) m_slots.resize(index + 1, nullptr);
+        m_slots[index] = slot;
+        return slot;
+    }
+
+    mutable std::vector<std::unique_ptr<T>*> m_slots;
+};
 
 class EntityBase {
 public:

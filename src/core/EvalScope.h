@@ -15,7 +15,13 @@ namespace idletree {
 class EvalScope {
 public:
     // Opens a scope when none is open; a nested EvalScope is a no-op guard.
-    EvalScope() noexcept : owner_(depth_ == 0) { ++depth_; if (owner_) Clear(); }
+    EvalScope() noexcept : owner_(depth_ == 0) {
+        ++depth_;
+        if (owner_) {
+            ++serial_;
+            Clear();
+        }
+    }
     ~EvalScope() { --depth_; }
     EvalScope(const EvalScope&) = delete;
     EvalScope& operator=(const EvalScope&) = delete;
@@ -34,6 +40,10 @@ public:
         Store(key, variant, hash, value);
         return value;
     }
+
+    // Tells outermost scopes apart, so that a value derived from the state may be kept for the
+    // rest of the open scope (nothing writes inside one). Never repeats.
+    static std::uint64_t Serial() noexcept { return serial_; }
 
     // How many values the current (or last) scope computed; for tests and benchmarks.
     static int StoredCount() noexcept { return stored_; }
@@ -54,6 +64,7 @@ private:
     bool owner_;
     static inline int depth_ = 0;
     static inline int stored_ = 0;
+    static inline std::uint64_t serial_ = 0;
 };
 
 }  // namespace idletree

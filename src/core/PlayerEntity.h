@@ -1,6 +1,8 @@
 #pragma once
 // The registry of the ten layers: point generation, reset gain, next threshold, reset and the
 // bookkeeping of points.
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 
@@ -27,9 +29,21 @@ public:
     void ResetBaseLayers();
     void AddPoints(Layer layer, const BigDouble& gain);
 
-    EntityBase& Get(Layer layer) { return *layerDic.at(layer); }
+    // Effects look layers up hundreds of times per read, so Get remembers where each entry of
+    // layerDic lives (map entries never move) and still sees an entity put in its place later.
+    // Layers are never removed from layerDic.
+    EntityBase& Get(Layer layer) {
+        const auto index = static_cast<std::size_t>(layer);
+        if (index >= m_slots.size()) [[unlikely]] return *layerDic.at(layer);
+        std::unique_ptr<EntityBase>*& slot = m_slots[index];
+        if (slot == nullptr) slot = &layerDic.at(layer);
+        return **slot;
+    }
     template <class T>
-    T& Get(Layer layer) { return static_cast<T&>(*layerDic.at(layer)); }
+    T& Get(Layer layer) { return static_cast<T&>(Get(layer)); }
+
+private:
+    std::array<std::unique_ptr<EntityBase>*, LayerCount> m_slots{};
 };
 
 }  // namespace idletree

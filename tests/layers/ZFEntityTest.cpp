@@ -108,6 +108,17 @@ TEST_F(ZFEntityTest, PoolHoldsTheTwentyThreeSkills) {
     }
 }
 
+// Inside one evaluation the owned skills are answered from a set built once; a purchase or a
+// reset in the same evaluation must still be seen.
+TEST_F(ZFEntityTest, OwnershipInsideAnEvaluationSeesPurchasesAndResetsMadeInIt) {
+    EvalScope scope;
+    EXPECT_FALSE(ZF().HaveUpg(3));
+    ZF().ZFItemList->push_back(3);
+    EXPECT_TRUE(ZF().HaveUpg(3));
+    ZF().ZFItemList->clear();
+    EXPECT_FALSE(ZF().HaveUpg(3));
+}
+
 TEST_F(ZFEntityTest, StartDataLoadsTheRecord) {
     Record().SetZf_currentPoint("1234.5");
     Record().SetZf_MaxPoint("1.5E21");

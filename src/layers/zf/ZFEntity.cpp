@@ -45,7 +45,20 @@ void ZFEntity::StartData() {
 }
 
 bool ZFEntity::HaveUpg(int id) {
-    return ZFItemList != nullptr && std::find(ZFItemList->begin(), ZFItemList->end(), id) != ZFItemList->end();
+    if (ZFItemList == nullptr) return false;
+    if (EvalScope::Active() && id >= 0 && id < 64) {
+        if (m_ownedSerial != EvalScope::Serial() || m_ownedList != ZFItemList || m_ownedSize != ZFItemList->size()) {
+            m_ownedBits = 0;
+            for (int owned : *ZFItemList) {
+                if (owned >= 0 && owned < 64) m_ownedBits |= std::uint64_t{1} << owned;
+            }
+            m_ownedSerial = EvalScope::Serial();
+            m_ownedList = ZFItemList;
+            m_ownedSize = ZFItemList->size();
+        }
+        return ((m_ownedBits >> id) & 1u) != 0;
+    }
+    return std::find(ZFItemList->begin(), ZFItemList->end(), id) != ZFItemList->end();
 }
 
 bool ZFEntity::HaveMilestone(int) { return false; }

@@ -1,5 +1,7 @@
 #pragma once
 // Gold: the first layer. Paid by monster kills, spent on the 23 gold skills.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,14 @@ protected:
     BigDouble ComputeEffect() override;
     bool GetCanAfforUpg(int id) override;
     std::string GetMicrotabs() override;
+
+private:
+    // The owned skills as bits, kept for one evaluation scope: effects ask for ownership hundreds
+    // of times per read. The list's address and length guard against a purchase or reset.
+    std::uint64_t m_ownedBits = 0;
+    std::uint64_t m_ownedSerial = 0;
+    const std::vector<int>* m_ownedList = nullptr;
+    std::size_t m_ownedSize = 0;
 };
 
 }  // namespace idletree

@@ -31,9 +31,10 @@ BigDouble E(int id) { return Zf().ZFItemPool.at(id)->Effect(); }
 
 // The product of the effects of those skills that are owned.
 BigDouble OwnedProduct(std::initializer_list<int> ids) {
+    ZFEntity& zf = Zf();  // once: this runs for nearly every skill of every read
     BigDouble m = BigDouble::One;
     for (int id : ids) {
-        if (Owns(id)) m *= E(id);
+        if (zf.HaveUpg(id)) m *= zf.ZFItemPool.at(id)->Effect();
     }
     return m;
 }
