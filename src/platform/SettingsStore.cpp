@@ -65,6 +65,10 @@ void SettingsStore::Fail(std::string message) {
 bool SettingsStore::Load() {
     m_values = json::object();
     m_lastError.clear();
+    // A process killed while it saved the settings leaves its temporary file behind.
+    if (const int stale = FileSystem::RemoveStaleTemporaries(m_file); stale > 0) {
+        Log::Info("Settings: removed {} temporary files of an interrupted save", stale);
+    }
     auto text = FileSystem::ReadText(m_file);
     if (!text) {
         if (text.notFound) {

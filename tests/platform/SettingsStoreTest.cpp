@@ -206,3 +206,14 @@ TEST_F(SettingsStoreTest, ProcessWideStoreLoadsFromItsDirectoryAndCanBeDropped) 
     EXPECT_EQ(SettingsStore::Instance().FilePath(), other.path / "settings.json");
     EXPECT_FALSE(SettingsStore::Instance().HasSetting(SettingKey::Language));
 }
+
+TEST_F(SettingsStoreTest, LoadingRemovesTheTemporaryFileOfAKilledSave) {
+    Put(File(), R"({"Setting.Language": "ChineseSimplified"})");
+    // A pid above any the kernel hands out: that process is surely gone.
+    const fs::path stale = tmp.path / ".settings.json.tmp-2147483646-1";
+    Put(stale, "{\"half");
+    SettingsStore store(File());
+    ASSERT_TRUE(store.Load());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(store.GetString(SettingKey::Language), "ChineseSimplified");
+}
