@@ -101,84 +101,81 @@ void NodeLayerUIForm::OnOpen(const std::any& userData) {
 }
 
 void NodeLayerUIForm::SetCollections() {
-    int flags = 0;
-    void (NodeLayerUIForm::*firstTab)() = nullptr;
-    std::string tips;
-    std::string count;
+    // The tabs a layer offers, in the order its tips and counts name them; the first one opens.
+    std::vector<int> tabs;
+    PlayerEntity& player = Player();
     switch (layer) {
-        case Layer::ZF: {
-            auto& e = Player().Get<ZFEntity>(layer);
-            upgradeDic = &e.ZFItemPool;
-            flags = TabUpgrades;
-            firstTab = &NodeLayerUIForm::ShowUpgrade;
-            tips = "此页可解锁【技能】";
-            count = FormatText("【技能】拥有{0}项", SizeOf(upgradeDic));
+        case Layer::ZF:
+            upgradeDic = &player.Get<ZFEntity>(layer).ZFItemPool;
+            tabs = {TabUpgrades};
             break;
-        }
         case Layer::JX: {
-            auto& e = Player().Get<JXEntity>(layer);
+            auto& e = player.Get<JXEntity>(layer);
             millstonDic = &e.MillstonPool;
             upgradeDic = &e.JXItemPool;
-            flags = TabMilestones | TabUpgrades;
-            firstTab = &NodeLayerUIForm::ShowMielston;
-            tips = "此页可解锁【强化】和【技能】";
-            count = FormatText("【强化】拥有{0}项，【技能】拥有{1}项", SizeOf(millstonDic), SizeOf(upgradeDic));
+            tabs = {TabMilestones, TabUpgrades};
             break;
         }
         case Layer::EM: {
-            auto& e = Player().Get<EMEntity>(layer);
+            auto& e = player.Get<EMEntity>(layer);
             buyablesDic = &e.BuyablesPool;
             upgradeDic = &e.ItemPool;
-            flags = TabBuyables | TabUpgrades;
-            firstTab = &NodeLayerUIForm::ShowBuyAbles;
-            tips = "此页可解锁【研究】和【技能】";
-            count = FormatText("【研究】拥有{0}项，【技能】拥有{1}项", SizeOf(buyablesDic), SizeOf(upgradeDic));
+            tabs = {TabBuyables, TabUpgrades};
             break;
         }
-        case Layer::MG: {
-            millstonDic = &Player().Get<MGEntity>(layer).MillstonPool;
-            flags = TabMilestones;
-            firstTab = &NodeLayerUIForm::ShowMielston;
-            tips = "此页可解锁【强化】";
-            count = FormatText("【强化】拥有{0}项", SizeOf(millstonDic));
+        case Layer::MG:
+            millstonDic = &player.Get<MGEntity>(layer).MillstonPool;
+            tabs = {TabMilestones};
             break;
-        }
-        case Layer::BK:
-        case Layer::BD:
-        case Layer::SP:
-        case Layer::SO: {
-            if (layer == Layer::BK) buyablesDic = &Player().Get<BankEntity>(layer).BuyablesPool;
-            if (layer == Layer::BD) buyablesDic = &Player().Get<BDEntity>(layer).BuyablesPool;
-            if (layer == Layer::SP) buyablesDic = &Player().Get<SPEntity>(layer).BuyablesPool;
-            if (layer == Layer::SO) buyablesDic = &Player().Get<SOEntity>(layer).BuyablesPool;
-            flags = TabBuyables;
-            firstTab = &NodeLayerUIForm::ShowBuyAbles;
-            tips = "此页可解锁【研究】";
-            count = FormatText("【研究】拥有{0}项", SizeOf(buyablesDic));
-            break;
-        }
+        case Layer::BK: buyablesDic = &player.Get<BankEntity>(layer).BuyablesPool; tabs = {TabBuyables}; break;
+        case Layer::BD: buyablesDic = &player.Get<BDEntity>(layer).BuyablesPool; tabs = {TabBuyables}; break;
+        case Layer::SP: buyablesDic = &player.Get<SPEntity>(layer).BuyablesPool; tabs = {TabBuyables}; break;
+        case Layer::SO: buyablesDic = &player.Get<SOEntity>(layer).BuyablesPool; tabs = {TabBuyables}; break;
         case Layer::WI: {
-            auto& e = Player().Get<WIEntity>(layer);
+            auto& e = player.Get<WIEntity>(layer);
             buyablesDic = &e.BuyablesPool;
             upgradeDic = &e.ItemPool;
-            flags = TabBuyables | TabUpgrades;
-            firstTab = &NodeLayerUIForm::ShowBuyAbles;
-            tips = "此页可解锁【研究】和【技能】";
-            count = FormatText("【研究】拥有{0}项，【技能】拥有{1}项", SizeOf(buyablesDic), SizeOf(upgradeDic));
+            tabs = {TabBuyables, TabUpgrades};
             break;
         }
         case Layer::TG: {
-            auto& e = Player().Get<TGEntity>(layer);
+            // Its research and enhancements are held but never offered: only the challenges show.
+            auto& e = player.Get<TGEntity>(layer);
             buyablesDic = &e.BuyablesPool;
             millstonDic = &e.MillstonPool;
             challsDic = &e.ChallsPool;
-            flags = TabChalls;
-            firstTab = &NodeLayerUIForm::ShowChalles;
-            tips = "此页可解锁【挑战】";
-            count = FormatText("【挑战】拥有{0}项", SizeOf(challsDic));
+            tabs = {TabChalls};
             break;
         }
     }
+
+    int flags = 0;
+    std::string names;
+    std::string count;
+    for (const int tab : tabs) {
+        flags |= tab;
+        const char* name = tab == TabMilestones ? "【强化】" : tab == TabBuyables ? "【研究】" : tab == TabUpgrades ? "【技能】" : "【挑战】";
+        const int size = tab == TabMilestones ? SizeOf(millstonDic)
+                         : tab == TabBuyables ? SizeOf(buyablesDic)
+                         : tab == TabUpgrades ? SizeOf(upgradeDic)
+                                              : SizeOf(challsDic);
+        if (!names.empty()) {
+            names += "和";
+            count += "，";
+        }
+        names += name;
+        count += FormatText("{0}拥有{1}项", std::string(name), size);
+    }
+    void (NodeLayerUIForm::*firstTab)() = nullptr;
+    if (!tabs.empty()) {
+        switch (tabs.front()) {
+            case TabMilestones: firstTab = &NodeLayerUIForm::ShowMielston; break;
+            case TabBuyables: firstTab = &NodeLayerUIForm::ShowBuyAbles; break;
+            case TabUpgrades: firstTab = &NodeLayerUIForm::ShowUpgrade; break;
+            default: firstTab = &NodeLayerUIForm::ShowChalles; break;
+        }
+    }
+    std::string tips = names.empty() ? std::string() : "此页可解锁" + names;
 
     // A tab shows once its first entry is unlocked; enhancements show from the start.
     BuyablesBase* research1 = ItemAt(buyablesDic, 1);

@@ -613,10 +613,24 @@ float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*
     return y;
 }
 
-void Renderer::PlaceMain(const UIFormLogic& form) {
+// The form's own record in the scene: what a click on no widget of it lands on.
+void Renderer::PushFormRecord(const UIFormLogic& form) {
     Placed record;
     record.form = &form;
     m_scene.push_back(record);
+}
+
+// A popup's panel (its backdrop and frame), drawn under its widgets and taking the presses on it.
+void Renderer::PushPopupPanel(const UIFormLogic& form, Rect panel) {
+    Placed record;
+    record.rect = panel;
+    record.form = &form;
+    record.popup = true;
+    m_scene.push_back(record);
+}
+
+void Renderer::PlaceMain(const UIFormLogic& form) {
+    PushFormRecord(form);
 
     // The drawer's tabs: hosted panels that hold a list.
     m_drawerTabs.clear();
@@ -696,9 +710,7 @@ void Renderer::PlaceMain(const UIFormLogic& form) {
 }
 
 void Renderer::PlaceSelect(const UIFormLogic& form) {
-    Placed record;
-    record.form = &form;
-    m_scene.push_back(record);
+    PushFormRecord(form);
     // Controls alternate left and right of the monster; a text takes the cell under the control
     // before it.
     std::vector<bool> used(2 * kSelectRows, false);
@@ -801,11 +813,7 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
         const float h = std::min(1720.0f, used + top + 2 * kPopupPad);
         panel = {kPopupX, std::max(100.0f, 960.0f - h * 0.5f), kPopupW, std::max(h, 360.0f)};
     }
-    Placed record;
-    record.rect = panel;
-    record.form = &form;
-    record.popup = true;
-    m_scene.push_back(record);
+    PushPopupPanel(form, panel);
     if (title != nullptr) {
         Push(title, {panel.x + 170, panel.y + 20, panel.w - 340, kCloseRow - 30}, form, true, {});
         if (static_cast<Text*>(title)->FontSize() == kDefaultFontSize) m_scene.back().fontSize = 48;
@@ -838,11 +846,7 @@ void Renderer::PlaceSignIn(const UIFormLogic& form) {
     const float buttonH = 120.0f;
     const float h = kCloseRow + kPopupPad + gridH + kGap * 1.5f + buttonH + kPopupPad;
     const Rect panel{kPopupX - 30, std::max(100.0f, 960.0f - h * 0.5f), kPopupW + 60, h};
-    Placed record;
-    record.rect = panel;
-    record.form = &form;
-    record.popup = true;
-    m_scene.push_back(record);
+    PushPopupPanel(form, panel);
     const float y0 = panel.y + PlaceHeader(form, panel);
     const Rect grid{panel.x + kPopupPad, y0 + kPopupPad * 0.5f, panel.w - 2 * kPopupPad, gridH};
     if (days != nullptr && days->Visible()) {
@@ -921,11 +925,7 @@ void Renderer::PlaceStats(const UIFormLogic& form) {
     // The statistics: play time and best level side by side, the chart, then one row per layer
     // (its name and three amounts across), scrolling when they do not all fit.
     const Rect panel = kTallPopup;
-    Placed record;
-    record.rect = panel;
-    record.form = &form;
-    record.popup = true;
-    m_scene.push_back(record);
+    PushPopupPanel(form, panel);
     const float x0 = panel.x + kPopupPad;
     const float width = panel.w - 2 * kPopupPad;
     const WidgetSet& own = form.Widgets();
@@ -1049,11 +1049,7 @@ void Renderer::PlaceLayerPanel(const UIFormLogic& form) {
     // A layer's panel, top to bottom: amounts; the reset button beside what it clears; the layer's
     // help; which tabs there are; the tabs in one row; the bank on BK; the entries fill the rest.
     const Rect panel = kTallPopup;
-    Placed record;
-    record.rect = panel;
-    record.form = &form;
-    record.popup = true;
-    m_scene.push_back(record);
+    PushPopupPanel(form, panel);
     const float x0 = panel.x + kPopupPad;
     const float width = panel.w - 2 * kPopupPad;
     const float bottom = panel.y + panel.h - kPopupPad;

@@ -144,6 +144,8 @@ private:
     void PlaceStats(const UIFormLogic& form);
     void PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect, bool popup);
     void Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, const std::string& panel);
+    void PushFormRecord(const UIFormLogic& form);
+    void PushPopupPanel(const UIFormLogic& form, Rect panel);
     // The height of a text laid out at a size; scale 0 is the UI scale.
     float TextHeight(const Text& text, float width, int fontSize, float scale = 0.0f) const;
     // The UI scale a text can take in a box of fixed size: the whole scale when it fits, else the
