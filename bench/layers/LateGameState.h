@@ -2,6 +2,11 @@
 // A late-game state for the tick benchmarks: all ten layers unlocked, nearly every upgrade and
 // milestone owned, every buyable levelled, a temple research, a spell and a tomb challenge running.
 // It is built through the layers' own state after a fresh start, as the tests build a game.
+//
+// The amounts are chosen so that every effect stays finite for hundreds of thousands of ticks:
+// larger ones (or dragon upgrade 20, whose power of the blood leaves the number range as soon as
+// blood flows) soon turn the currencies infinite and then NaN, and a tick would then measure the
+// arithmetic of those rather than the game's. Finite() lets a benchmark check it.
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -61,6 +66,16 @@ public:
 
     PlayerEntity& Player() { return *GlobalCtr::I().Player; }
 
+    // Whether the energy points, their rate and every layer's amounts and factors are finite.
+    bool Finite() {
+        PlayerEntity& p = Player();
+        if (!GlobalCtr::I().Number().IsFinite() || !p.PointGen().IsFinite()) return false;
+        for (auto& [layer, entity] : p.layerDic) {
+            if (!entity->points.IsFinite() || !entity->Effect().IsFinite() || !entity->GainMult().IsFinite()) return false;
+        }
+        return true;
+    }
+
 private:
     static std::vector<int> Ids(int first, int last) {
         std::vector<int> ids;
@@ -86,11 +101,13 @@ private:
         record.EM_Buyable().assign(EMEntity::BuyableCount + 1, 40);
         record.EM_Buyable()[0] = 0;
         record.MG_MialStonList() = Ids(0, 7);
-        record.WI_upgList() = Ids(1, 36);
+        record.WI_upgList() = Ids(1, 19);
+        for (int id = 21; id <= 36; ++id) record.WI_upgList().push_back(id);
         record.TG_MialStonList() = Ids(0, 5);
         record.TG_ChallsList() = {1};
 
-        const char* points[] = {"1E700", "1E60", "1E45", "1E30", "1E25", "1E3", "1E12", "1E8", "1E6", "40"};
+        // ZF JX EM BK MG BD SP SO WI TG, in the layers' order
+        const char* points[] = {"1E50", "1E6", "1E15", "1E10", "1E8", "1000", "1E6", "1E5", "25", "5"};
         int i = 0;
         for (auto& [layer, entity] : p.layerDic) {
             entity->unl = true;
@@ -103,6 +120,7 @@ private:
         auto& em = p.Get<EMEntity>(Layer::EM);
         em.WorkDone = BigDouble::Parse("1E40");
         em.WorkUnDone = BigDouble::Parse("1E55");
+        p.Get<WIEntity>(Layer::WI).knowledge = BigDouble::Parse("1E6");
 
         Levels(p.Get<BankEntity>(Layer::BK), BigDouble(25));
         Levels(p.Get<MGEntity>(Layer::MG), BigDouble(60));

@@ -22,6 +22,7 @@ void BM_Tick_LateGame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const long long allocations = AllocationCount() - before;
+    if (!game.Finite()) state.SkipWithError("the late-game state ran out of the number range");
     state.counters["allocs_per_tick"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["budget_us"] = 5;
 }
@@ -33,6 +34,7 @@ void BM_PointGen_LateGame(benchmark::State& state) {
     benchmark::DoNotOptimize(player.PointGen());
     const long long before = AllocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(player.PointGen());
+    if (!game.Finite()) state.SkipWithError("the late-game state ran out of the number range");
     state.counters["allocs_per_call"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["budget_us"] = 2;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/EvalScope.h"
 #include "events/Constant.h"
 #include "events/Messenger.h"
 #include "persistence/DataManagerPool.h"
@@ -19,7 +20,10 @@ GlobalCtr::GlobalCtr() : globalMgr(DataManagerPool::Instance().GetModel<GlobalMg
 
 GlobalCtr::~GlobalCtr() = default;
 
-BigDouble GlobalCtr::Number() const { return globalMgr ? globalMgr->Number() : BigDouble::Zero; }
+BigDouble GlobalCtr::Number() const {
+    EvalScope::NoteVolatile();
+    return globalMgr ? globalMgr->Number() : BigDouble::Zero;
+}
 
 void GlobalCtr::SetNumber(const BigDouble& value) {
     // Negative generation (banking mode 8 below 1 gold) would otherwise drive energy below zero.

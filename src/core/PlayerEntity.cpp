@@ -45,9 +45,16 @@ void PlayerEntity::OnInit() {
 void PlayerEntity::OnUpdate(float luojiTime, float realTime) {
     if (Get<BankEntity>(Layer::BK).banking() == 16) luojiTime = std::min(luojiTime, 0.05f);
     GlobalCtr& ctr = GlobalCtr::I();
-    ctr.SetNumber(ctr.Number() + BigDouble(luojiTime) * PointGen());
+    EntityBase& zf = Get(Layer::ZF);
+    {
+        // Up to the end of the gold's update only the energy points, their rate and the gold
+        // change, so the effects that read none of them are computed once for all three reads.
+        EvalCarry carry;
+        ctr.SetNumber(ctr.Number() + BigDouble(luojiTime) * PointGen());
+        zf.Update(luojiTime, realTime);
+    }
     for (auto& [layer, entity] : layerDic) {
-        entity->Update(luojiTime, realTime);
+        if (entity.get() != &zf) entity->Update(luojiTime, realTime);
         entity->AutoMate();
     }
 }

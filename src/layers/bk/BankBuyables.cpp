@@ -143,8 +143,14 @@ protected:
     }
 };
 
-BigDouble Gold() { return Player().Get(Layer::ZF).points; }
-BigDouble Generation() { return GlobalCtr::I().ConstantPointGen; }
+BigDouble Gold() {
+    EvalScope::NoteVolatile();
+    return Player().Get(Layer::ZF).points;
+}
+BigDouble Generation() {
+    EvalScope::NoteVolatile();
+    return GlobalCtr::I().ConstantPointGen;
+}
 
 }  // namespace
 

@@ -66,7 +66,10 @@ public:
     using Research::Research;
 
 protected:
-    BigDouble Held() override { return Player().Get(Layer::ZF).points; }
+    BigDouble Held() override {
+        EvalScope::NoteVolatile();
+        return Player().Get(Layer::ZF).points;
+    }
     void Pay(const BigDouble& cost) override { Player().Get(Layer::ZF).points -= cost; }
 };
 

@@ -51,7 +51,10 @@ protected:
     BigDouble ComputeEffect() override { return So().Level(id) + BigDouble(5); }
     std::string GetDisplay() override { return FormatText(display, Effect(), Cost()); }
     bool GetUnl() override { return So().unl; }
-    bool GetCanAfford() override { return Zf().points >= Cost(); }
+    bool GetCanAfford() override {
+        EvalScope::NoteVolatile();
+        return Zf().points >= Cost();
+    }
 };
 
 }  // namespace

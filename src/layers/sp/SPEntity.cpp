@@ -48,7 +48,10 @@ bool SPEntity::GetLayerShown() {
     return tg.HaveChalls(0) || tg.HaveChalls(1) || tg.HaveChalls(2) || tg.HaveChalls(3);
 }
 
-BigDouble SPEntity::GetBaseAmount() { return GlobalCtr::I().Player->Get(Layer::ZF).points; }
+BigDouble SPEntity::GetBaseAmount() {
+    EvalScope::NoteVolatile();  // the gold
+    return GlobalCtr::I().Player->Get(Layer::ZF).points;
+}
 
 BigDouble SPEntity::ComputeGainMult() {
     WIEntity& wi = GlobalCtr::I().Player->Get<WIEntity>(Layer::WI);

@@ -1,0 +1,121 @@
+// The start of a tick keeps the effects that read neither the energy points, their rate nor the
+// gold from one read to the next. These tests play the same game with and without that and
+// compare everything the game holds afterwards, bit for bit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../../bench/layers/LateGameState.h"
+#include "core/EvalScope.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
+#include "layers/bk/BankEntity.h"
+#include "layers/zf/ZFEntity.h"
+#include "persistence/DataManagerPool.h"
+#include "persistence/GamePath.h"
+
+namespace idletree {
+namespace {
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Both saved records (which hold every layer's state), the energy points' rate and every layer's
+// amounts and factors as save texts.
+std::string Snapshot(PlayerEntity& player) {
+    DataManagerPool::Instance().SaveData();
+    const std::filesystem::path dir = GamePath::Instance().MineGameDataPath();
+    std::string s = Contents(dir / "GlobalMgr.txt") + "|" + Contents(dir / "PermanentMgr.txt");
+    GlobalCtr& ctr = GlobalCtr::I();
+    s += "|" + ctr.ConstantPointGen.ToString("E") + "|" + ctr.Number().ToString("E");
+    for (auto& [layer, entity] : player.layerDic) {
+        s += "|" + entity->points.ToString("E") + "," + entity->best.ToString("E") + "," + entity->total.ToString("E") +
+             "," + entity->Effect().ToString("E") + "," + entity->GainMult().ToString("E");
+    }
+    return s;
+}
+
+// What the main screen does on every change of the energy points: it shows their rate, which
+// evaluates (and stores) point generation again inside the tick.
+struct RateLabel {
+    void OnMoneyChange() { GlobalCtr::I().Player->PointGen(); }
+};
+
+struct Scenario {
+    const char* name;
+    int banking;  // the running business, 0 for none
+    bool rateLabel;
+    bool attack;  // every tick starts from no energy, as after a tap on the monster
+    float tick;
+};
+
+std::string Play(const Scenario& sc, bool carry, int ticks) {
+    EvalCarry::SetEnabled(carry);
+    bench::LateGameState game;
+    PlayerEntity& player = game.Player();
+    if (sc.banking != 0) player.Get<BankEntity>(Layer::BK).BuyablesLevelList[sc.banking] = BigDouble(1e30);
+    if (sc.banking != 0) GlobalCtr::I().globalMgr->SetBK_banking(sc.banking);
+    RateLabel label;
+    const Callback<> handler = Callback<>::Of<&RateLabel::OnMoneyChange>(&label);
+    if (sc.rateLabel) Messenger<>::AddListener(Constant::MoneyChange, handler);
+    for (int i = 0; i < ticks; ++i) {
+        if (sc.attack) GlobalCtr::I().SetNumber(BigDouble::Zero);
+        player.OnUpdate(sc.tick, sc.tick);
+    }
+    std::string s = Snapshot(player);
+    if (sc.rateLabel) Messenger<>::RemoveListener(Constant::MoneyChange, handler);
+    EvalCarry::SetEnabled(true);
+    return s;
+}
+
+TEST(TickCarry, PlaysExactlyAsRecomputingEveryRead) {
+    const Scenario scenarios[] = {
+        {"late game", 0, false, false, 5.0f / 60.0f},
+        {"late game with the rate shown", 0, true, false, 5.0f / 60.0f},
+        {"late game tapping, with the rate shown", 0, true, true, 5.0f / 60.0f},
+        {"first business", 1, true, true, 5.0f / 60.0f},
+        {"monster-gold business", 4, false, false, 0.5f},
+    };
+    for (const Scenario& sc : scenarios) {
+        SCOPED_TRACE(sc.name);
+        const std::string carried = Play(sc, true, 400);
+        const std::string recomputed = Play(sc, false, 400);
+        EXPECT_EQ(carried, recomputed);
+    }
+}
+
+TEST(TickCarry, AValueReadFromAVolatileAmountIsNotCarried) {
+    int stableCalls = 0, volatileCalls = 0, parentCalls = 0;
+    auto stable = [&] { return EvalScope::Memo(&stableCalls, 0, [&] { return BigDouble(++stableCalls); }); };
+    auto volat = [&] {
+        return EvalScope::Memo(&volatileCalls, 0, [&] {
+            EvalScope::NoteVolatile();
+            return BigDouble(++volatileCalls);
+        });
+    };
+    // Reads a volatile value through another memoised one: volatile too.
+    auto parent = [&] { return EvalScope::Memo(&parentCalls, 0, [&] { return volat() + BigDouble(++parentCalls); }); };
+    {
+        EvalCarry carry;
+        EXPECT_TRUE(EvalCarry::Active());
+        for (int read = 0; read < 3; ++read) {
+            EvalScope scope;
+            stable();
+            parent();
+        }
+        EXPECT_EQ(stableCalls, 1);
+        EXPECT_EQ(volatileCalls, 3);
+        EXPECT_EQ(parentCalls, 3);
+    }
+    EXPECT_FALSE(EvalCarry::Active());
+    stable();  // the carry has ended: computed afresh
+    EXPECT_EQ(stableCalls, 2);
+}
+
+}  // namespace
+}  // namespace idletree
