@@ -115,6 +115,23 @@ void BM_SaveAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMicrosecond);
 
+// As the autosave sees it: the amounts move between saves, so the game record is encrypted
+// again every time (the permanent one usually stays as it was).
+void BM_SaveAllChanging(benchmark::State& state) {
+    Log::SetLevel(LogLevel::Warning);
+    TempDir dir;
+    StartLateGame(dir.path);
+    GlobalMgr& record = *GlobalCtr::I().globalMgr;
+    int i = 0;
+    for (auto _ : state) {
+        record.SetNumber(Big(++i % 1000));
+        DataManagerPool::Instance().SaveData();
+    }
+    state.counters["budget_us"] = 1000;
+    ResetProcessState();
+}
+BENCHMARK(BM_SaveAllChanging)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadAll(benchmark::State& state) {
     Log::SetLevel(LogLevel::Warning);
     TempDir dir;

@@ -1,5 +1,6 @@
 #include "persistence/DataManagerBase.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "persistence/DataManagerPool.h"
@@ -22,6 +23,19 @@ void DataManagerBase::SetSaveHook(SaveHook hook) { Hook() = std::move(hook); }
 
 void DataManagerBase::RunSaveHook() const {
     if (Hook()) Hook()(DataKey());
+}
+
+const std::string& DataManagerBase::StoredText(std::string& json) {
+    std::string key = DesTool::CurrentKey();
+    if (m_storedValid && key == m_storedKey && json == m_storedPlain) return m_stored;
+    m_storedValid = false;
+    DesResult encrypted = DesTool::EncryptString(json, key);
+    if (!encrypted) throw std::runtime_error(encrypted.error);
+    m_stored = std::move(*encrypted.text);
+    m_storedPlain.swap(json);
+    m_storedKey = std::move(key);
+    m_storedValid = true;
+    return m_stored;
 }
 
 void DataManagerBase::SaveLocalData(const std::string& text) {

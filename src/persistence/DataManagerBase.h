@@ -51,11 +51,23 @@ protected:
     // Replaces the record by a new one with the construction defaults.
     virtual void LoadDefaults() {}
     void RunSaveHook() const;
+    // The stored form of a record's JSON text, encrypted with the key in force; throws
+    // std::runtime_error when it cannot be. The cipher is deterministic, so an unchanged text
+    // under an unchanged key reuses the last result. json is taken over (its buffer comes back
+    // for the next save); the result stays valid until the next call.
+    const std::string& StoredText(std::string& json);
+    // The JSON text buffer kept between saves.
+    std::string m_jsonText;
 
 private:
     // Loads the backup of path when there is a usable one; a bad one is kept aside.
     bool TryBackup(const std::string& path);
     void KeepAside(const std::string& path);
+
+    bool m_storedValid = false;
+    std::string m_storedPlain;
+    std::string m_storedKey;
+    std::string m_stored;
 };
 
 }  // namespace idletree

@@ -1,6 +1,5 @@
 #include "persistence/DesTool.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -85,17 +84,23 @@ DesResult DesTool::EncryptString(std::string_view text, std::string_view key) {
 
     // PKCS#7: always 1 to 8 bytes of padding, each holding the count.
     const std::size_t pad = kBlock - text.size() % kBlock;
-    std::vector<std::uint8_t> plain(text.size() + pad, static_cast<std::uint8_t>(pad));
-    std::copy(text.begin(), text.end(), plain.begin());
-    std::vector<std::uint8_t> encrypted(plain.size());
-    cbc_encrypt(&cipher->ctx, DesEncrypt, kBlock, cipher->iv, plain.size(), encrypted.data(), plain.data());
+    const std::size_t size = text.size() + pad;
+
+    // One buffer for everything: the padded text goes into its second half and is encrypted in
+    // place, then the digits are written from the front. Byte i is read (at size + i) before
+    // digits 2i and 2i + 1 are written, and those never reach a byte still unread.
+    std::string hex(2 * size, '\0');
+    auto* bytes = reinterpret_cast<std::uint8_t*>(hex.data()) + size;
+    std::memcpy(bytes, text.data(), text.size());
+    std::memset(bytes + text.size(), static_cast<int>(pad), pad);
+    cbc_encrypt(&cipher->ctx, DesEncrypt, kBlock, cipher->iv, size, bytes, bytes);
 
     static constexpr char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(encrypted.size() * 2);
-    for (const std::uint8_t b : encrypted) {
-        hex.push_back(digits[b >> 4]);
-        hex.push_back(digits[b & 0x0F]);
+    char* out = hex.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        const std::uint8_t b = bytes[i];
+        out[2 * i] = digits[b >> 4];
+        out[2 * i + 1] = digits[b & 0x0F];
     }
     DesResult r;
     r.text = std::move(hex);

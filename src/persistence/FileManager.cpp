@@ -40,7 +40,8 @@ std::string FileManager::BackupPath(const std::string& path) { return FileSystem
 FsStatus FileManager::CheckFileSavePath(const std::string& path) {
     const std::string dir = DirectoryPart(path);
     if (dir.empty()) return FsStatus::Ok();
-    if (FileSystem::Exists(dir) && !FileSystem::IsDirectory(dir)) {
+    // The directory is nearly always there: ask that first, so a save costs one lookup less.
+    if (!FileSystem::IsDirectory(dir) && FileSystem::Exists(dir)) {
         // Whatever this file is, it is kept rather than deleted.
         auto aside = FileSystem::MoveAside(dir, CorruptTag());
         if (!aside) return FsStatus::Fail(fmt::format("a file stands where the directory should be: {}", aside.error));
@@ -53,9 +54,22 @@ FsStatus FileManager::SaveFile(const std::string& path, std::string_view content
     if (IsHeld(path)) {
         return FsStatus::Fail(fmt::format("not writing '{}': it could not be read and is kept as it is", path));
     }
-    if (auto prepared = CheckFileSavePath(path); !prepared) return prepared;
     // A backup that could not be read is left alone too.
-    return FileSystem::WriteAtomic(path, content, WriteOptions{.keepBackup = !IsHeld(BackupPath(path))});
+    const bool keepBackup = m_held.empty() || !IsHeld(BackupPath(path));
+    const WriteOptions options{.keepBackup = keepBackup};
+
+    // The autosave writes into the same directory every few seconds: once it has been prepared,
+    // write straight away. Should that fail because the directory has gone (deleted, or a file
+    // put in its place), nothing was touched; prepare it again and write as the first time did.
+    const std::string dir = DirectoryPart(path);
+    if (!dir.empty() && dir == m_preparedDirectory) {
+        FsStatus written = FileSystem::WriteAtomic(path, content, options);
+        if (written || FileSystem::IsDirectory(dir)) return written;
+        m_preparedDirectory.clear();
+    }
+    if (auto prepared = CheckFileSavePath(path); !prepared) return prepared;
+    m_preparedDirectory = dir;
+    return FileSystem::WriteAtomic(path, content, options);
 }
 
 bool FileManager::IsFileExists(const std::string& path) const { return FileSystem::IsRegularFile(path); }

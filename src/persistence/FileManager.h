@@ -69,6 +69,8 @@ public:
 
 private:
     std::set<std::string> m_held;
+    // The directory the last save prepared with CheckFileSavePath.
+    std::string m_preparedDirectory;
 };
 
 }  // namespace idletree

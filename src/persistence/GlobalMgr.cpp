@@ -132,9 +132,8 @@ void GlobalMgr::CopyLiveValues() {
 void GlobalMgr::OnSave() {
     RunSaveHook();
     CopyLiveValues();
-    const DesResult stored = DesTool::EncryptString(ToJsonText(m_globalData));
-    if (!stored) throw std::runtime_error(stored.error);
-    SaveLocalData(*stored.text);
+    WriteJsonText(m_globalData, m_jsonText);
+    SaveLocalData(StoredText(m_jsonText));
 }
 
 }  // namespace idletree

@@ -40,9 +40,8 @@ void PermanentMgr::OnSave() {
     // The display text is the stored form: four significant digits from 100,000 up.
     m_permanentData.gadMoney = m_permanentData.gadMoneyD.ToString();
     m_permanentData.diamond = m_permanentData.diamondD.ToString();
-    const DesResult stored = DesTool::EncryptString(ToJsonText(m_permanentData));
-    if (!stored) throw std::runtime_error(stored.error);
-    SaveLocalData(*stored.text);
+    WriteJsonText(m_permanentData, m_jsonText);
+    SaveLocalData(StoredText(m_jsonText));
 }
 
 }  // namespace idletree

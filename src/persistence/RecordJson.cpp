@@ -188,6 +188,123 @@ struct Writer {
     }
 };
 
+// The stored text written straight into a string, byte for byte what dumping the tree above
+// gives: saves run every few seconds and building the tree first cost more than the rest.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : m_out(out) { m_out.clear(); }
+    void Finish() { m_out += m_first ? "{}" : "}"; }
+
+    void operator()(const char* key, bool x) {
+        Key(key);
+        m_out += x ? "true" : "false";
+    }
+    void operator()(const char* key, int x) {
+        Key(key);
+        Integer(x);
+    }
+    void operator()(const char* key, std::int64_t x) {
+        Key(key);
+        Integer(x);
+    }
+    void operator()(const char* key, double x) {
+        Key(key);
+        Double(x);
+    }
+    void operator()(const char* key, const std::string& x) {
+        Key(key);
+        String(x);
+    }
+    void operator()(const char* key, const BigDouble& x) {
+        Key(key);
+        m_out += "{\"Mantissa\":";
+        Double(x.Mantissa());
+        m_out += ",\"Exponent\":";
+        Integer(x.Exponent());
+        m_out += '}';
+    }
+    void operator()(const char* key, const std::vector<int>& x) {
+        Key(key);
+        m_out += '[';
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (i > 0) m_out += ',';
+            Integer(x[i]);
+        }
+        m_out += ']';
+    }
+    void operator()(const char* key, const std::vector<double>& x) {
+        Key(key);
+        m_out += '[';
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (i > 0) m_out += ',';
+            Double(x[i]);
+        }
+        m_out += ']';
+    }
+    void operator()(const char* key, const std::map<int, std::string>& x) {
+        Key(key);
+        m_out += '{';
+        bool first = true;
+        for (const auto& [k, text] : x) {
+            m_out += first ? "\"" : ",\"";
+            first = false;
+            Integer(k);
+            m_out += "\":";
+            String(text);
+        }
+        m_out += '}';
+    }
+
+private:
+    // The keys are plain identifiers and need no escaping.
+    void Key(const char* key) {
+        m_out += m_first ? "{\"" : ",\"";
+        m_first = false;
+        m_out += key;
+        m_out += "\":";
+    }
+    template <class I>
+    void Integer(I x) {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
+        m_out.append(buffer, end);
+    }
+    void Double(double x) {
+        if (std::isnan(x)) {
+            m_out += "\"NaN\"";
+        } else if (std::isinf(x)) {
+            m_out += x > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        } else {
+            // The library's own shortest form, as its dump writes it.
+            char buffer[64];
+            const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, x);
+            m_out.append(buffer, static_cast<std::size_t>(end - buffer));
+        }
+    }
+    void String(const std::string& x) {
+        // Printable ASCII is written as it is; anything else (escapes, UTF-8 and its checks,
+        // the error for a broken sequence) is left to the library.
+        bool plain = true;
+        for (const char c : x) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u > 0x7E || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            m_out += '"';
+            m_out += x;
+            m_out += '"';
+        } else {
+            m_out += OrderedJson(x).dump();
+        }
+    }
+
+    std::string& m_out;
+    bool m_first = true;
+};
+
 // ---- reading -------------------------------------------------------------------------------
 
 // A short picture of a value for error messages.
@@ -424,8 +541,29 @@ OrderedJson ToJson(const PermanentData& record) {
     return out;
 }
 
-std::string ToJsonText(const GlobalData& record) { return ToJson(record).dump(); }
-std::string ToJsonText(const PermanentData& record) { return ToJson(record).dump(); }
+void WriteJsonText(const GlobalData& record, std::string& out) {
+    TextWriter w(out);
+    VisitGlobal(record, w);
+    w.Finish();
+}
+
+void WriteJsonText(const PermanentData& record, std::string& out) {
+    TextWriter w(out);
+    VisitPermanent(record, w);
+    w.Finish();
+}
+
+std::string ToJsonText(const GlobalData& record) {
+    std::string out;
+    WriteJsonText(record, out);
+    return out;
+}
+
+std::string ToJsonText(const PermanentData& record) {
+    std::string out;
+    WriteJsonText(record, out);
+    return out;
+}
 
 GlobalData GlobalDataFromJson(const Json& json) {
     RequireObject(json);

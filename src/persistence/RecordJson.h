@@ -28,6 +28,10 @@ nlohmann::ordered_json ToJson(const PermanentData& record);
 // Compact text, as stored (before encryption).
 std::string ToJsonText(const GlobalData& record);
 std::string ToJsonText(const PermanentData& record);
+// The same text into out, replacing what it held (its capacity is kept for the next save).
+// Throws what dumping ToJson would throw: nlohmann's type_error for a text that is not UTF-8.
+void WriteJsonText(const GlobalData& record, std::string& out);
+void WriteJsonText(const PermanentData& record, std::string& out);
 
 // Throw RecordJsonError for a value that is not an object or a field of the wrong type.
 GlobalData GlobalDataFromJson(const nlohmann::json& json);

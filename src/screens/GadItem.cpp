@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
 #include "events/Messenger.h"
+#include "platform/Engine.h"
 
 namespace idletree {
 
@@ -84,12 +85,30 @@ void GadListPanel::OnStart() {
     const std::size_t owned = OwnedCount();
     for (std::size_t i = 0; i < owned && NextInCollection(); ++i) AddEntry();
     RefreshLabels();
+    m_live = true;
+    m_refreshedAhead = false;
 }
 
+void GadListPanel::RefreshTogetherWith(GadListPanel& next) { m_refreshNext = &next; }
+
 void GadListPanel::OnUpdate(float, float) {
-    // Only reads happen here: one memo serves the labels and every entry's effect, and the layer
-    // cannot be replaced meanwhile.
+    if (m_refreshedAhead) {
+        m_refreshedAhead = false;
+        if (m_refreshedFrame == Engine::FrameCount()) return;
+    }
+    // Only reads happen here: one memo serves the labels and every entry's effect, of this panel
+    // and of those refreshed with it, and no layer can be replaced meanwhile.
     EvalScope scope;
+    Refresh();
+    for (GadListPanel* p = m_refreshNext; p != nullptr && p != this; p = p->m_refreshNext) {
+        if (!p->m_live || !p->Started()) continue;
+        p->Refresh();
+        p->m_refreshedAhead = true;
+        p->m_refreshedFrame = Engine::FrameCount();
+    }
+}
+
+void GadListPanel::Refresh() {
     struct Updating {
         EntityBase*& slot;
         ~Updating() { slot = nullptr; }
@@ -100,7 +119,10 @@ void GadListPanel::OnUpdate(float, float) {
     }
 }
 
-void GadListPanel::OnDestroy() { Unsubscribe(); }
+void GadListPanel::OnDestroy() {
+    m_live = false;
+    Unsubscribe();
+}
 
 void GadListPanel::Subscribe() {
     if (m_subscribed) return;
@@ -124,9 +146,12 @@ void GadListPanel::RefreshLabels() {
     const bool hasNext = NextInCollection();
     m_getButton->SetVisible(hasNext);
     if (hasNext) {
-        m_cost.Show(NextCost());
+        m_nextCost = NextCost();
+        m_cost.Show(m_nextCost);
         // An item already owned can be pressed to be listed.
-        m_getButton->SetInteractable(NextOwned() || CanAffordNext());
+        m_nextOwned = NextOwned();
+        m_canAffordNext = !m_nextOwned && CanAffordNext();
+        m_getButton->SetInteractable(m_nextOwned || m_canAffordNext);
     }
     RefreshExtra(hasNext);
 }

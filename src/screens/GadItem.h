@@ -9,6 +9,7 @@
 // (what the next item costs), the get button (named by the panel), lst_gad (the bought items,
 // newest first; keyed by skill or milestone id).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,11 @@ public:
     void StartOver();
     // The amounts, the next cost and the get button.
     void RefreshLabels();
+    // Panels listed after this one in their host that refresh with it, under the same memo: the
+    // side panels read the same effects (JX's, twice), and nothing writes between their updates.
+    // A panel refreshed this way skips its own update that frame; one whose leader is not
+    // running refreshes itself as before.
+    void RefreshTogetherWith(GadListPanel& next);
 
     ListContainer& List() const { return *m_list; }
     Button& GetButton() const { return *m_getButton; }
@@ -90,11 +96,18 @@ protected:
     NumberLabel m_best;
     NumberLabel m_total;
     NumberLabel m_cost;
+    // What RefreshLabels read of the next item, for RefreshExtra; set only while there is one.
+    // m_canAffordNext is false for an item owned already (it is not asked then).
+    BigDouble m_nextCost;
+    bool m_nextOwned = false;
+    bool m_canAffordNext = false;
 
 private:
     void AddEntry();
     void Subscribe();
     void Unsubscribe();
+    // The labels and every entry, with the layer looked up once.
+    void Refresh();
 
     Layer m_layer;
     // The layer, looked up once for the duration of an update (the lookup was a fair part of it).
@@ -102,6 +115,12 @@ private:
     std::string m_buyEvent;
     std::string m_clearEvent;
     bool m_subscribed = false;
+    // Between OnStart and OnDestroy.
+    bool m_live = false;
+    GadListPanel* m_refreshNext = nullptr;
+    // Set by the leader that refreshed this panel ahead of its own update, in that frame.
+    bool m_refreshedAhead = false;
+    std::int64_t m_refreshedFrame = 0;
     Button* m_getButton = nullptr;
     ListContainer* m_list = nullptr;
 };

@@ -20,7 +20,7 @@ const std::vector<int>& GadUI::Owned() {
 
 void GadUI::RefreshExtra(bool hasNext) {
     // Priced within reach but not offered: the skill is still locked, so say so.
-    const bool locked = hasNext && !NextOwned() && !CanAffordNext() && LayerEntity().points >= NextCost();
+    const bool locked = hasNext && !m_nextOwned && !m_canAffordNext && LayerEntity().points >= m_nextCost;
     txt_tips->SetVisible(locked);
     if (locked) GetButton().SetInteractable(false);
 }

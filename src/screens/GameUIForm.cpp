@@ -140,7 +140,7 @@ void GameUIForm::OnOpen(const std::any&) {
     ShowHealth(record.MonsterRealHealth(), record.MonsterMaxHealth());
     img_monster->SetSprite(ResourceLoad::I().GetSprite(kMonsterAtlas, record.ImgIndex()));
     ShowBoss(record.SmallMonster() == 4);
-    txt_bossTime->SetText(NumberText(static_cast<int>(std::ceil(bossTime))));
+    ShowBossTime();
     ShowGold();
 
     // Boosts still running resume with what is left of them; those that ran out show nothing.
@@ -190,9 +190,12 @@ void GameUIForm::OnOpen(const std::any&) {
 
     // The side panels live with the main screen, so the ZF and JX automation always finds the
     // listeners that buy for it.
-    AddPanel(GadUI::PanelName, std::make_unique<GadUI>());
-    AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
-    AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
+    auto& gad = AddPanel(GadUI::PanelName, std::make_unique<GadUI>());
+    auto& cw = AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
+    auto& duBo = AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
+    // Updated one after the other and only reading: they refresh together, in this order.
+    gad.RefreshTogetherWith(cw);
+    cw.RefreshTogetherWith(duBo);
     AddPanel(GuYongComponent::PanelName, std::make_unique<GuYongComponent>());
 }
 
@@ -224,14 +227,16 @@ void GameUIForm::OnClose(bool, const std::any&) {
 }
 
 void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
-    ShowGold();
+    GlobalCtr& ctr = GlobalCtr::I();
+    EntityBase& zf = ctr.Player->Get(Layer::ZF);
+    m_goldLabel.Show(zf.points);
     // Game time, so a paused game neither plays nor samples.
-    m_stats.Update(elapseSeconds, GlobalCtr::I().Number(), GlobalCtr::I().Player->Get(Layer::ZF).points);
+    m_stats.Update(elapseSeconds, ctr.Number(), zf.points);
 
-    GlobalMgr& record = Record();
+    GlobalMgr& record = *ctr.globalMgr;
     if (record.SmallMonster() == 4) {
         bossTime -= realElapseSeconds;
-        txt_bossTime->SetText(NumberText(static_cast<int>(std::ceil(bossTime))));
+        ShowBossTime();
         // A boss already killed waits for its death step; the clock running out meanwhile must
         // not take the kill away.
         if (bossTime <= 0.0f && m_deathCall == 0) {
@@ -253,7 +258,7 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (boxTimer > kAdBoxInterval) {
         boxTimer = kAdBoxAfterCheck;
         const float r = RandomHelper::GetRandomFloat(0.0f, 1.0f);
-        if (r < Constant::AdBoxStartPeroperty && GlobalCtr::I().ClickAddNumber() > BigDouble(300)) {
+        if (r < Constant::AdBoxStartPeroperty && ctr.ClickAddNumber() > BigDouble(300)) {
             ShowAdBox();
         }
     }
@@ -318,6 +323,7 @@ void GameUIForm::InitLevelMonster() {
         full = base;
         ShowBoss(true);
         txt_bossTime->SetText("10");
+        m_bossTimeShown = 10;
         record.SetImgIndex(a);
     } else {
         full = BigDouble::Max(base / BigDouble(10), BigDouble(2));
@@ -374,6 +380,14 @@ void GameUIForm::ShowLevels() {
 
 void GameUIForm::ShowGold() {
     m_goldLabel.Show(GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF).points);
+}
+
+void GameUIForm::ShowBossTime() {
+    // Whole seconds: the text changes once a second, not every frame.
+    const int seconds = static_cast<int>(std::ceil(bossTime));
+    if (seconds == m_bossTimeShown) return;
+    txt_bossTime->SetText(NumberText(seconds));
+    m_bossTimeShown = seconds;
 }
 
 void GameUIForm::ShowBoss(bool visible) {
@@ -460,8 +474,10 @@ void GameUIForm::SetBoostEndTime(int boost, std::int64_t end) {
 }
 
 void GameUIForm::SetBoostRunning(int boost, bool running) {
-    GlobalCtr& ctr = GlobalCtr::I();
-    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    SetBoostRunning(GlobalCtr::I(), PermanentCtr::I().m_permanentMgr, boost, running);
+}
+
+void GameUIForm::SetBoostRunning(GlobalCtr& ctr, PermanentMgr* p, int boost, bool running) {
     switch (boost) {
         case kDouble: ctr.AdDouble = running; break;
         case kAutoZF: ctr.AdAutoZF = running; break;
@@ -489,10 +505,13 @@ void GameUIForm::ShowCountdown(const Boost& boost) {
 }
 
 void GameUIForm::UpdateBoosts(float dt) {
+    // Looked up once: this runs every frame for all six boosts.
+    GlobalCtr& ctr = GlobalCtr::I();
+    PermanentMgr* permanent = PermanentCtr::I().m_permanentMgr;
     for (int i = 0; i < kBoostCount; ++i) {
         Boost& b = m_boosts[static_cast<std::size_t>(i)];
         if (*b.remain > 0.0f) {
-            SetBoostRunning(i, true);
+            SetBoostRunning(ctr, permanent, i, true);
             *b.remain -= dt;
             ShowCountdown(b);
         } else {
@@ -500,7 +519,7 @@ void GameUIForm::UpdateBoosts(float dt) {
                 b.badge->SetVisible(false);
                 b.countdown->SetVisible(false);
             }
-            SetBoostRunning(i, false);
+            SetBoostRunning(ctr, permanent, i, false);
         }
     }
 }

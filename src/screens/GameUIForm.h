@@ -50,6 +50,8 @@ namespace idletree {
 
 class BigDouble;
 class Button;
+class GlobalCtr;
+class PermanentMgr;
 class Image;
 class Text;
 
@@ -140,6 +142,8 @@ private:
     void ShowLevels();
     void ShowGold();
     void ShowBoss(bool visible);
+    // The boss countdown in whole seconds rounded up.
+    void ShowBossTime();
     void ShowToggles();
 
     struct Boost {
@@ -151,6 +155,7 @@ private:
     enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };
     std::int64_t BoostEndTime(int boost) const;
     void SetBoostRunning(int boost, bool running);
+    void SetBoostRunning(GlobalCtr& ctr, PermanentMgr* permanent, int boost, bool running);
     void SetBoostEndTime(int boost, std::int64_t end);
     void OnBoostEvent(int boost, float seconds);
     void ShowCountdown(const Boost& boost);
@@ -166,6 +171,8 @@ private:
     Button* btn_Attack = nullptr;
     Text* txt_boss = nullptr;
     Text* txt_bossTime = nullptr;
+    // The whole seconds txt_bossTime shows.
+    int m_bossTimeShown = 10;
     Button* btn_OpenBoss = nullptr;
     Button* btn_OpenAutoAttack = nullptr;
     Text* txt_gold = nullptr;

@@ -1,4 +1,7 @@
 #pragma once
+#include <bit>
+#include <cstdint>
+
 #include "core/BigDouble.h"
 #include "platform/Widgets.h"
 
@@ -12,14 +15,23 @@ public:
     NumberLabel() = default;
     explicit NumberLabel(Text& text) : m_text(&text) {}
 
-    void Show(const BigDouble& value);
+    // Inline: the panels call this a dozen times a frame, nearly always with the value shown.
+    void Show(const BigDouble& value) {
+        if (m_shown && SameBits(value, m_last)) return;
+        Format(value);
+    }
     // The next Show formats whatever it is given.
     void Forget() { m_shown = false; }
     Text& Widget() const { return *m_text; }
 
-    static bool SameBits(const BigDouble& a, const BigDouble& b) noexcept;
+    static bool SameBits(const BigDouble& a, const BigDouble& b) noexcept {
+        return std::bit_cast<std::uint64_t>(a.Mantissa()) == std::bit_cast<std::uint64_t>(b.Mantissa()) &&
+               a.Exponent() == b.Exponent();
+    }
 
 private:
+    void Format(const BigDouble& value);
+
     Text* m_text = nullptr;
     BigDouble m_last;
     bool m_shown = false;

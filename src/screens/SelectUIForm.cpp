@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/BigDouble.h"
+#include "core/EvalScope.h"
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
@@ -48,9 +49,10 @@ void SelectUIForm::ShowOffer(const BigDouble& amount) {
     m_offerShown = true;
 }
 
-bool SelectUIForm::GroupShown(int group) {
+bool SelectUIForm::GroupShown(int group) { return GroupShown(*GlobalCtr::I().Player, group); }
+
+bool SelectUIForm::GroupShown(PlayerEntity& player, int group) {
     if (group == 1) return true;
-    PlayerEntity& player = *GlobalCtr::I().Player;
     for (Layer l : NodeUIForm::GroupLayers(group)) {
         if (player.Get(l).LayerShown()) return true;
     }
@@ -58,7 +60,13 @@ bool SelectUIForm::GroupShown(int group) {
 }
 
 void SelectUIForm::RefreshGroups() {
-    for (int g = 2; g <= GroupCount; ++g) m_groupButtons[static_cast<std::size_t>(g - 1)]->SetVisible(GroupShown(g));
+    // One scope for all the checks instead of one per layer: they read flags and levels, never an
+    // effect, so sharing it changes nothing.
+    EvalScope scope;
+    PlayerEntity& player = *GlobalCtr::I().Player;
+    for (int g = 2; g <= GroupCount; ++g) {
+        m_groupButtons[static_cast<std::size_t>(g - 1)]->SetVisible(GroupShown(player, g));
+    }
 }
 
 void SelectUIForm::OpenLayerNode(int layer) { UIFormManager::Instance().OpenUIForm(UIFormId::NodeUI, layer); }

@@ -18,6 +18,7 @@
 namespace idletree {
 
 class Button;
+class PlayerEntity;
 class Text;
 
 class SelectUIForm : public UIFormLogic {
@@ -39,6 +40,7 @@ public:
     static bool GroupShown(int group);
 
 private:
+    static bool GroupShown(PlayerEntity& player, int group);
     void RefreshGroups();
     // Writes the offer's text, formatting only when the amount or the dictionary text changed.
     void ShowOffer(const BigDouble& amount);

@@ -10,6 +10,7 @@
 
 #include "core/ProcessState.h"
 #include "persistence/DataManagerPool.h"
+#include "persistence/DesTool.h"
 #include "persistence/GamePath.h"
 #include "persistence/GlobalMgr.h"
 #include "persistence/PermanentMgr.h"
@@ -152,6 +153,70 @@ TEST_F(PoolTest, AFailedWriteLosesThatSaveOnlyAndKeepsTheOldFile) {
     DataManagerPool::Instance().OnInit();
     EXPECT_EQ(DataManagerPool::Instance().GetModel<GlobalMgr>()->Level(), 42);
     EXPECT_EQ(DataManagerPool::Instance().GetModel<PermanentMgr>()->QiandaoDayIndex(), 5);
+}
+
+// Saving an unchanged record reuses its last encryption; the file must still be written every
+// time, and always under the key in force.
+TEST_F(PoolTest, AnUnchangedRecordIsWrittenAgainUnderTheKeyInForce) {
+    DataManagerPool& pool = DataManagerPool::Instance();
+    pool.OnInit();
+    pool.SaveData();
+    const std::string first = Slurp(File("PermanentMgr"));
+    const auto plain = DesTool::DecryptString(first, DesTool::DefaultKey);
+    ASSERT_TRUE(plain) << plain.error;
+
+    fs::remove(File("PermanentMgr"));
+    pool.SaveData();
+    EXPECT_EQ(Slurp(File("PermanentMgr")), first);
+
+    ::setenv("IDLETREE_SAVE_KEY", "otherkey", 1);
+    pool.SaveData();
+    const std::string other = Slurp(File("PermanentMgr"));
+    EXPECT_NE(other, first);
+    const auto otherPlain = DesTool::DecryptString(other, "otherkey");
+    ASSERT_TRUE(otherPlain) << otherPlain.error;
+    EXPECT_EQ(*otherPlain.text, *plain.text);
+
+    ::setenv("IDLETREE_SAVE_KEY", "short", 1);
+    Log::StartCapture();
+    pool.SaveData();
+    EXPECT_EQ(Lines(LogLevel::Error).size(), 2u);
+    EXPECT_EQ(Slurp(File("PermanentMgr")), other);
+
+    ::unsetenv("IDLETREE_SAVE_KEY");
+    pool.SaveData();
+    EXPECT_EQ(Slurp(File("PermanentMgr")), first);
+}
+
+// Saves after the first skip preparing the directory; one taken away meanwhile is made again.
+TEST_F(PoolTest, ADataDirectoryRemovedOrReplacedWhileRunningIsMadeAgainByTheNextSave) {
+    const fs::path dataDir = dir / "LocalFile" / "dataFile";
+    DataManagerPool& pool = DataManagerPool::Instance();
+    pool.OnInit();
+    pool.SaveData();
+    ASSERT_TRUE(fs::is_regular_file(File("GlobalMgr")));
+
+    fs::remove_all(dataDir);
+    pool.GetModel<GlobalMgr>()->SetLevel(7);
+    pool.SaveData();
+    EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_regular_file(File("PermanentMgr")));
+
+    fs::remove_all(dataDir);
+    std::ofstream(dataDir) << "in the way";
+    pool.GetModel<GlobalMgr>()->SetLevel(8);
+    pool.SaveData();
+    EXPECT_TRUE(fs::is_regular_file(File("PermanentMgr")));
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir / "LocalFile")) {
+        if (e.path().filename().string().rfind("dataFile.corrupt-", 0) == 0) kept += Slurp(e.path()) == "in the way";
+    }
+    EXPECT_EQ(kept, 1);
+
+    ResetProcessState();
+    GamePath::SetRoot(dir);
+    DataManagerPool::Instance().OnInit();
+    EXPECT_EQ(DataManagerPool::Instance().GetModel<GlobalMgr>()->Level(), 8);
 }
 
 TEST_F(PoolTest, HelperReadsAndWritesTheModelsFileAndLogsAsItGoes) {

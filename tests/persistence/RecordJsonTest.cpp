@@ -382,3 +382,58 @@ TEST(RecordJson, FindsTheFirstAmountThatDoesNotParse) {
     ASSERT_TRUE(FindUnparsableAmount(p).has_value());
     EXPECT_NE(FindUnparsableAmount(p)->find("\"diamond\""), std::string::npos);
 }
+
+// The stored text is written directly, not through the library's tree; it must stay the very
+// bytes the tree dumps, for every kind of value the fields can hold.
+TEST(RecordJson, StoredTextIsTheLibrarysDumpByteForByte) {
+    const std::vector<std::string> texts = {
+        "", "plain 1.5E21", "quote\" backslash\\ slash/", "line\nbreak\ttab\x01\x1F", "\x7F", "升级 ✓",
+        std::string("nul\0inside", 10)};
+    const std::vector<double> doubles = {0.0, -0.0, 0.1, 5.0, -2.5e-7, 1e-310, 1.25e300,
+                                         std::numeric_limits<double>::max(), kNaN, kInf, -kInf};
+
+    GlobalData g = FullGlobal();
+    g.level = std::numeric_limits<std::int64_t>::min();
+    g.bestLevel = std::numeric_limits<std::int64_t>::max();
+    g.smallMonster = std::numeric_limits<int>::min();
+    g.zf_upgradeList = {std::numeric_limits<int>::max(), -1, 0};
+    g.jx_upgradeList.clear();
+    g.bk_buyables.clear();
+    g.numberD = BigDouble::FromMantissaExponent(-9.75, -4000000000000LL);
+    g.guyongStartDps = doubles;
+    for (std::size_t i = 0; i < texts.size(); ++i) g.so_buyables[static_cast<int>(i) - 3] = texts[i];
+    for (const double x : doubles) {
+        g.bd_progress = x;
+        EXPECT_EQ(ToJsonText(g), ToJson(g).dump()) << x;
+    }
+    for (const auto& text : texts) {
+        g.number = text;
+        EXPECT_EQ(ToJsonText(g), ToJson(g).dump()) << text;
+    }
+
+    PermanentData p = FullPermanent();
+    p.diamondD = BigDouble::NaN;
+    EXPECT_EQ(ToJsonText(p), ToJson(p).dump());
+    EXPECT_EQ(ToJsonText(PermanentData()), ToJson(PermanentData()).dump());
+
+    // A buffer reused for the next text holds only that text.
+    std::string buffer = "left over";
+    WriteJsonText(PermanentData(), buffer);
+    EXPECT_EQ(buffer, ToJson(PermanentData()).dump());
+
+    // A text that is not UTF-8 fails as the library's dump does, with its message.
+    g.number = "bad \xC3(";
+    std::string expected;
+    try {
+        (void)ToJson(g).dump();
+    } catch (const nlohmann::json::exception& e) {
+        expected = e.what();
+    }
+    ASSERT_FALSE(expected.empty());
+    try {
+        (void)ToJsonText(g);
+        ADD_FAILURE() << "no error for a text that is not UTF-8";
+    } catch (const nlohmann::json::exception& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+    }
+}
