@@ -4,8 +4,7 @@
 // It is built through the layers' own state after a fresh start, as the tests build a game.
 //
 // The amounts are chosen so that every effect stays finite for hundreds of thousands of ticks:
-// larger ones (or dragon upgrade 20, whose power of the blood leaves the number range as soon as
-// blood flows) soon turn the currencies infinite and then NaN, and a tick would then measure the
+// larger ones soon turn the currencies infinite and then NaN, and a tick would then measure the
 // arithmetic of those rather than the game's. Finite() lets a benchmark check it.
 #include <filesystem>
 #include <memory>
@@ -101,8 +100,7 @@ private:
         record.EM_Buyable().assign(EMEntity::BuyableCount + 1, 40);
         record.EM_Buyable()[0] = 0;
         record.MG_MialStonList() = Ids(0, 7);
-        record.WI_upgList() = Ids(1, 19);
-        for (int id = 21; id <= 36; ++id) record.WI_upgList().push_back(id);
+        record.WI_upgList() = Ids(1, 36);
         record.TG_MialStonList() = Ids(0, 5);
         record.TG_ChallsList() = {1};
 

@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{16, BigDouble::Parse("9999999999"), 0, false, 0.85 * 0.08 * std::log10(9999999999.0)},
         // log100((K^0.25)^(K+1)) + 1, to the power 0.35 with upgrade 40
         EffectCase{20, BigDouble::Parse("99"), 0, false, std::log10(25 * std::log10(99.0) / 2 + 1)},
-        EffectCase{20, BigDouble::Parse("99"), 0, true, 0.35 * std::log10(25 * std::log10(99.0) / 2 + 1)}),
+        EffectCase{20, BigDouble::Parse("99"), 0, true, 0.35 * std::log10(25 * std::log10(99.0) / 2 + 1)},
+        // blood whose power is past the number range: (K + 1) · 0.25 · log10 K / 2 + 1 all the same
+        EffectCase{20, BigDouble::Parse("1E174"), 0, false, std::log10(1e174 * 0.25 * 174 / 2 + 1)},
+        EffectCase{20, BigDouble::Parse("1E30"), 0, true, 0.35 * std::log10(1e30 * 0.25 * 30 / 2 + 1)}),
     [](const ::testing::TestParamInfo<EffectCase>& info) {
         return "Upgrade" + std::to_string(info.param.id) + "_" + std::to_string(info.index);
     });

@@ -235,7 +235,15 @@ public:
 protected:
     BigDouble ComputeEffect() override {
         const BigDouble k = K();
-        BigDouble e(k.Pow(0.25).Pow(k + BigDouble::One).Log(100.0) + 1.0);
+        const BigDouble base = k.Pow(0.25);
+        const BigDouble power = base.Pow(k + BigDouble::One);
+        // The power leaves the number range once blood passes about 1E18, while its logarithm,
+        // (K + 1) · log100(K^0.25), is still an ordinary number: taken that way the gain stays
+        // finite instead of turning the spellcasters (and everything after them) infinite.
+        const double lg = power.IsInfinity() && base.IsFinite() && base > BigDouble::Zero
+                              ? (k + BigDouble::One).ToDouble() * base.Log(100.0)
+                              : power.Log(100.0);
+        BigDouble e(lg + 1.0);
         if (U40()) e = e.Pow(0.35);
         return e;
     }
