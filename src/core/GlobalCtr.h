@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BigDouble.h"
+#include "core/EvalScope.h"
 #include "core/PlayerEntity.h"
 #include "core/SingleInstance.h"
 
@@ -23,6 +24,12 @@ public:
     bool AdAutoZF = false;
     bool AdAutoEM = false;
     BigDouble ConstantPointGen = BigDouble::One;
+    // ConstantPointGen for formulas: it changes inside a carried evaluation, so the read is
+    // marked for EvalCarry.
+    BigDouble PointRate() const {
+        EvalScope::NoteVolatile();
+        return ConstantPointGen;
+    }
     std::unique_ptr<PlayerEntity> Player;
 
     // Energy points. Setting clamps at 0 and broadcasts "MoneyChange".

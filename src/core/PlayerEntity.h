@@ -8,6 +8,7 @@
 
 #include "core/BigDouble.h"
 #include "core/EntityBase.h"
+#include "core/EvalScope.h"
 #include "core/Layer.h"
 
 namespace idletree {
@@ -28,6 +29,12 @@ public:
     // over) and SP, then the energy points, and the climb starts again at level 1.
     void ResetBaseLayers();
     void AddPoints(Layer layer, const BigDouble& gain);
+    // The gold held (ZF's points). It changes inside a carried evaluation, so the read is marked
+    // for EvalCarry; formulas read the gold through here.
+    BigDouble Gold() {
+        EvalScope::NoteVolatile();
+        return Get(Layer::ZF).points;
+    }
 
     // Effects look layers up hundreds of times per read, so Get remembers where each entry of
     // layerDic lives (map entries never move) and still sees an entity put in its place later.

@@ -143,14 +143,8 @@ protected:
     }
 };
 
-BigDouble Gold() {
-    EvalScope::NoteVolatile();
-    return Player().Get(Layer::ZF).points;
-}
-BigDouble Generation() {
-    EvalScope::NoteVolatile();
-    return GlobalCtr::I().ConstantPointGen;
-}
+BigDouble Gold() { return Player().Gold(); }
+BigDouble Generation() { return GlobalCtr::I().PointRate(); }
 
 }  // namespace
 

@@ -139,10 +139,7 @@ bool BankEntity::GetLayerShown() {
     return reached && (tg.HaveChalls(0) || tg.HaveChalls(1) || tg.HaveChalls(2));
 }
 
-BigDouble BankEntity::GetBaseAmount() {
-    EvalScope::NoteVolatile();  // the gold
-    return Player().Get(Layer::ZF).points;
-}
+BigDouble BankEntity::GetBaseAmount() { return Player().Gold(); }
 BigDouble BankEntity::GetRequires() { return requires_; }
 BigDouble BankEntity::ComputeGainMult() { return BigDouble::One; }
 BigDouble BankEntity::ComputeGainExp() { return BigDouble::One; }

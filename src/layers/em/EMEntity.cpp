@@ -262,10 +262,7 @@ bool EMEntity::GetLayerShown() {
     return reached && (tg.HaveChalls(0) || tg.HaveChalls(1));
 }
 
-BigDouble EMEntity::GetBaseAmount() {
-    EvalScope::NoteVolatile();  // the gold
-    return Player().Get(Layer::ZF).points;
-}
+BigDouble EMEntity::GetBaseAmount() { return Player().Gold(); }
 BigDouble EMEntity::GetRequires() {
     static const BigDouble requirement = BigDouble::Parse("1E20");
     return requirement;

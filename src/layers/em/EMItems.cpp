@@ -66,10 +66,7 @@ public:
     using Research::Research;
 
 protected:
-    BigDouble Held() override {
-        EvalScope::NoteVolatile();
-        return Player().Get(Layer::ZF).points;
-    }
+    BigDouble Held() override { return Player().Gold(); }
     void Pay(const BigDouble& cost) override { Player().Get(Layer::ZF).points -= cost; }
 };
 

@@ -127,10 +127,7 @@ BigDouble JXEntity::GetBase() { return BigDouble(15000); }
 
 bool JXEntity::GetLayerShown() { return Player().Get(Layer::ZF).HaveUpg(4) || unl; }
 
-BigDouble JXEntity::GetBaseAmount() {
-    EvalScope::NoteVolatile();  // the gold
-    return Player().Get(Layer::ZF).points;
-}
+BigDouble JXEntity::GetBaseAmount() { return Player().Gold(); }
 BigDouble JXEntity::GetRequires() { return BigDouble(15000); }
 BigDouble JXEntity::ComputeGainMult() { return BigDouble::One; }
 BigDouble JXEntity::ComputeGainExp() { return BigDouble::One; }

@@ -104,8 +104,7 @@ protected:
     BigDouble GetCost() override { return BigDouble(5); }
     bool GetUnl() override { return Owns(6); }
     BigDouble ComputeEffect() override {
-        EvalScope::NoteVolatile();
-        const BigDouble gold = Player().Get(Layer::ZF).points;
+        const BigDouble gold = Player().Gold();
         return BigDouble((gold + BigDouble::One).Log10() + 1).Sqrt();
     }
 };

@@ -51,10 +51,7 @@ protected:
     BigDouble ComputeEffect() override { return So().Level(id) + BigDouble(5); }
     std::string GetDisplay() override { return FormatText(display, Effect(), Cost()); }
     bool GetUnl() override { return So().unl; }
-    bool GetCanAfford() override {
-        EvalScope::NoteVolatile();
-        return Zf().points >= Cost();
-    }
+    bool GetCanAfford() override { return Player().Gold() >= Cost(); }
 };
 
 }  // namespace

@@ -39,10 +39,7 @@ bool SOEntity::GetLayerShown() {
     return GlobalCtr::I().Player->Get<BDEntity>(Layer::BD).Level(6) >= BigDouble::One || unl;
 }
 
-BigDouble SOEntity::GetBaseAmount() {
-    EvalScope::NoteVolatile();  // the gold
-    return GlobalCtr::I().Player->Get(Layer::ZF).points;
-}
+BigDouble SOEntity::GetBaseAmount() { return GlobalCtr::I().Player->Gold(); }
 
 bool SOEntity::ResetsNothing() { return GlobalCtr::I().Player->Get(Layer::TG).HaveMilestone(6); }
 

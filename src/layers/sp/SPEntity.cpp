@@ -48,10 +48,7 @@ bool SPEntity::GetLayerShown() {
     return tg.HaveChalls(0) || tg.HaveChalls(1) || tg.HaveChalls(2) || tg.HaveChalls(3);
 }
 
-BigDouble SPEntity::GetBaseAmount() {
-    EvalScope::NoteVolatile();  // the gold
-    return GlobalCtr::I().Player->Get(Layer::ZF).points;
-}
+BigDouble SPEntity::GetBaseAmount() { return GlobalCtr::I().Player->Gold(); }
 
 BigDouble SPEntity::ComputeGainMult() {
     WIEntity& wi = GlobalCtr::I().Player->Get<WIEntity>(Layer::WI);

@@ -73,10 +73,7 @@ bool TGEntity::GetLayerShown() {
     return GlobalCtr::I().Player->Get<BDEntity>(Layer::BD).Level(4) >= BigDouble::One || unl;
 }
 
-BigDouble TGEntity::GetBaseAmount() {
-    EvalScope::NoteVolatile();  // the gold
-    return GlobalCtr::I().Player->Get(Layer::ZF).points;
-}
+BigDouble TGEntity::GetBaseAmount() { return GlobalCtr::I().Player->Gold(); }
 
 // Nothing reads the result; the read only refreshes the queue's fields.
 BigDouble TGEntity::ComputeEffect() {

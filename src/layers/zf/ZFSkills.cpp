@@ -27,7 +27,7 @@ EMEntity& Em() { return Player().Get<EMEntity>(Layer::EM); }
 BankEntity& Bk() { return Player().Get<BankEntity>(Layer::BK); }
 
 // The gold amounts change inside a carried evaluation (see EvalCarry): reads say so.
-ZFEntity& Gold() {
+ZFEntity& GoldAmounts() {
     EvalScope::NoteVolatile();
     return Zf();
 }
@@ -68,10 +68,7 @@ BigDouble RaisedToJx(const BigDouble& v, int id) { return JxOwns(id) ? v.Pow(JxU
 // The first business halves the order of magnitude of several skills.
 BigDouble SqrtInMode1(const BigDouble& v) { return Bk().banking() == 1 ? v.Pow(0.5) : v; }
 
-BigDouble G() {
-    EvalScope::NoteVolatile();
-    return GlobalCtr::I().ConstantPointGen;
-}
+BigDouble G() { return GlobalCtr::I().PointRate(); }
 
 BigDouble RaisedByZF19(const BigDouble& v) { return Owns(19) ? v.Pow(1.02) : v; }
 
@@ -99,7 +96,7 @@ protected:
     BigDouble GetCost() override { return BigDouble(5); }
     bool GetUnl() override { return true; }
     BigDouble ComputeEffect() override {
-        const BigDouble base = BigDouble(lg(Gold().total / BigDouble(5) + BigDouble::One) + 1);
+        const BigDouble base = BigDouble(lg(GoldAmounts().total / BigDouble(5) + BigDouble::One) + 1);
         return RaisedToJx(base * W() * OwnedProduct({2, 4, 8, 12, 16}) * WI(1) * BD2(), 2);
     }
 };
@@ -113,7 +110,7 @@ protected:
     BigDouble GetCost() override { return BigDouble(10); }
     bool GetUnl() override { return Owns(1) && Bk().banking() != 2; }
     BigDouble ComputeEffect() override {
-        const BigDouble base = BigDouble(lg(Gold().best / BigDouble(2) + BigDouble::One) + 1);
+        const BigDouble base = BigDouble(lg(GoldAmounts().best / BigDouble(2) + BigDouble::One) + 1);
         return base * W() * OwnedProduct({3, 4, 8, 12, 16}) * WI(1) * BD2();
     }
 };
@@ -124,7 +121,7 @@ protected:
     BigDouble GetCost() override { return BigDouble(15); }
     bool GetUnl() override { return Owns(2); }
     BigDouble ComputeEffect() override {
-        const BigDouble base = BigDouble(lg(Gold().points + BigDouble::One) + 1);
+        const BigDouble base = BigDouble(lg(GoldAmounts().points + BigDouble::One) + 1);
         return base * W() * OwnedProduct({4, 8, 12, 16}) * WI(1) * BD2();
     }
 };
@@ -135,7 +132,7 @@ protected:
     BigDouble GetCost() override { return BigDouble(30); }
     bool GetUnl() override { return Owns(3); }
     BigDouble ComputeEffect() override {
-        const BigDouble base = BigDouble(lg((Gold().total / BigDouble(10) + BigDouble::One).Sqrt()) + 1);
+        const BigDouble base = BigDouble(lg((GoldAmounts().total / BigDouble(10) + BigDouble::One).Sqrt()) + 1);
         return SqrtInMode1(RaisedToJx(base * W() * OwnedProduct({5, 8, 12, 16}) * WI(6) * BD2(), 1));
     }
 };
