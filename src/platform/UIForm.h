@@ -125,13 +125,16 @@ public:
     // Add order.
     const std::vector<std::unique_ptr<UIPanel>>& Panels() const { return m_panels; }
 
+protected:
+    // Updates the started panels in add order, after OnUpdate; a host may wrap it.
+    virtual void UpdatePanels(float elapseSeconds, float realElapseSeconds);
+
 private:
     friend class UIFormManager;
 
     void AttachPanel(std::string name, std::unique_ptr<UIPanel> panel);
     void StartPanel(UIPanel& panel);
     void StartPanels();
-    void UpdatePanels(float elapseSeconds, float realElapseSeconds);
     void DestroyPanels();
 
     int m_serialId = -1;

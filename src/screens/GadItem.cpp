@@ -8,7 +8,6 @@
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
 #include "events/Messenger.h"
-#include "platform/Engine.h"
 
 namespace idletree {
 
@@ -85,30 +84,12 @@ void GadListPanel::OnStart() {
     const std::size_t owned = OwnedCount();
     for (std::size_t i = 0; i < owned && NextInCollection(); ++i) AddEntry();
     RefreshLabels();
-    m_live = true;
-    m_refreshedAhead = false;
 }
-
-void GadListPanel::RefreshTogetherWith(GadListPanel& next) { m_refreshNext = &next; }
 
 void GadListPanel::OnUpdate(float, float) {
-    if (m_refreshedAhead) {
-        m_refreshedAhead = false;
-        if (m_refreshedFrame == Engine::FrameCount()) return;
-    }
-    // Only reads happen here: one memo serves the labels and every entry's effect, of this panel
-    // and of those refreshed with it, and no layer can be replaced meanwhile.
+    // Only reads happen here: one memo serves the labels and every entry's effect (the host's
+    // panel update may hold one for all its panels), and no layer can be replaced meanwhile.
     EvalScope scope;
-    Refresh();
-    for (GadListPanel* p = m_refreshNext; p != nullptr && p != this; p = p->m_refreshNext) {
-        if (!p->m_live || !p->Started()) continue;
-        p->Refresh();
-        p->m_refreshedAhead = true;
-        p->m_refreshedFrame = Engine::FrameCount();
-    }
-}
-
-void GadListPanel::Refresh() {
     struct Updating {
         EntityBase*& slot;
         ~Updating() { slot = nullptr; }
@@ -119,10 +100,7 @@ void GadListPanel::Refresh() {
     }
 }
 
-void GadListPanel::OnDestroy() {
-    m_live = false;
-    Unsubscribe();
-}
+void GadListPanel::OnDestroy() { Unsubscribe(); }
 
 void GadListPanel::Subscribe() {
     if (m_subscribed) return;

@@ -9,7 +9,6 @@
 // (what the next item costs), the get button (named by the panel), lst_gad (the bought items,
 // newest first; keyed by skill or milestone id).
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,11 +61,6 @@ public:
     void StartOver();
     // The amounts, the next cost and the get button.
     void RefreshLabels();
-    // Panels listed after this one in their host that refresh with it, under the same memo: the
-    // side panels read the same effects (JX's, twice), and nothing writes between their updates.
-    // A panel refreshed this way skips its own update that frame; one whose leader is not
-    // running refreshes itself as before.
-    void RefreshTogetherWith(GadListPanel& next);
 
     ListContainer& List() const { return *m_list; }
     Button& GetButton() const { return *m_getButton; }
@@ -106,8 +100,6 @@ private:
     void AddEntry();
     void Subscribe();
     void Unsubscribe();
-    // The labels and every entry, with the layer looked up once.
-    void Refresh();
 
     Layer m_layer;
     // The layer, looked up once for the duration of an update (the lookup was a fair part of it).
@@ -115,12 +107,6 @@ private:
     std::string m_buyEvent;
     std::string m_clearEvent;
     bool m_subscribed = false;
-    // Between OnStart and OnDestroy.
-    bool m_live = false;
-    GadListPanel* m_refreshNext = nullptr;
-    // Set by the leader that refreshed this panel ahead of its own update, in that frame.
-    bool m_refreshedAhead = false;
-    std::int64_t m_refreshedFrame = 0;
     Button* m_getButton = nullptr;
     ListContainer* m_list = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/BigDouble.h"
+#include "core/EvalScope.h"
 #include "core/GlobalCtr.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"
@@ -156,7 +157,7 @@ void GameUIForm::OnOpen(const std::any&) {
         b.badge->SetVisible(true);
         *b.remain = static_cast<float>(left) / 1000.0f;
         ShowCountdown(b);
-        SetBoostRunning(i, true);
+        SetBoostRunning(GlobalCtr::I(), PermanentCtr::I().m_permanentMgr, i, true);
     }
 
     Messenger<>::AddListener(Constant::MoneyChange, Callback<>::Of<&GameUIForm::MoneyChange>(this));
@@ -190,12 +191,9 @@ void GameUIForm::OnOpen(const std::any&) {
 
     // The side panels live with the main screen, so the ZF and JX automation always finds the
     // listeners that buy for it.
-    auto& gad = AddPanel(GadUI::PanelName, std::make_unique<GadUI>());
-    auto& cw = AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
-    auto& duBo = AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
-    // Updated one after the other and only reading: they refresh together, in this order.
-    gad.RefreshTogetherWith(cw);
-    cw.RefreshTogetherWith(duBo);
+    AddPanel(GadUI::PanelName, std::make_unique<GadUI>());
+    AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
+    AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
     AddPanel(GuYongComponent::PanelName, std::make_unique<GuYongComponent>());
 }
 
@@ -378,6 +376,13 @@ void GameUIForm::ShowLevels() {
     txt_bestLevel->SetText(FormatText(Constant::BesetLevelStr, record.BestLevel()));
 }
 
+void GameUIForm::UpdatePanels(float elapseSeconds, float realElapseSeconds) {
+    // Of this screen's panels only the side panels update each frame, and they only read: one
+    // memo serves them all (two of them read the priests' effect).
+    EvalScope scope;
+    UIFormLogic::UpdatePanels(elapseSeconds, realElapseSeconds);
+}
+
 void GameUIForm::ShowGold() {
     m_goldLabel.Show(GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF).points);
 }
@@ -473,10 +478,6 @@ void GameUIForm::SetBoostEndTime(int boost, std::int64_t end) {
     }
 }
 
-void GameUIForm::SetBoostRunning(int boost, bool running) {
-    SetBoostRunning(GlobalCtr::I(), PermanentCtr::I().m_permanentMgr, boost, running);
-}
-
 void GameUIForm::SetBoostRunning(GlobalCtr& ctr, PermanentMgr* p, int boost, bool running) {
     switch (boost) {
         case kDouble: ctr.AdDouble = running; break;
@@ -491,7 +492,7 @@ void GameUIForm::SetBoostRunning(GlobalCtr& ctr, PermanentMgr* p, int boost, boo
 
 void GameUIForm::OnBoostEvent(int boost, float seconds) {
     Boost& b = m_boosts[static_cast<std::size_t>(boost)];
-    SetBoostRunning(boost, true);
+    SetBoostRunning(GlobalCtr::I(), PermanentCtr::I().m_permanentMgr, boost, true);
     b.badge->SetVisible(true);
     *b.remain += seconds;
     ShowCountdown(b);

@@ -65,6 +65,7 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void UpdatePanels(float elapseSeconds, float realElapseSeconds) override;
 
     // One attack: spends every energy point, times mutile, on the monster. Ignored while an
     // attack or a kill is being resolved.
@@ -154,7 +155,6 @@ private:
     // The six boosts in table order.
     enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };
     std::int64_t BoostEndTime(int boost) const;
-    void SetBoostRunning(int boost, bool running);
     void SetBoostRunning(GlobalCtr& ctr, PermanentMgr* permanent, int boost, bool running);
     void SetBoostEndTime(int boost, std::int64_t end);
     void OnBoostEvent(int boost, float seconds);
