@@ -1753,21 +1753,20 @@ void Renderer::Draw(const CanvasAdaptive& fit, int width, int height) {
 
 // --- input -----------------------------------------------------------------------------------
 
-bool Renderer::TopIsPopup() const {
-    bool popup = false;
+Renderer::TopForm Renderer::Top() const {
+    // The last form record placed is the form on top.
+    TopForm top;
     for (const Placed& p : m_scene) {
-        if (p.widget == nullptr && p.key == kNoKey) popup = p.popup;
+        if (p.widget == nullptr && p.key == kNoKey) top = {p.form, p.popup};
     }
-    return popup;
+    return top;
 }
+
+bool Renderer::TopIsPopup() const { return Top().popup; }
 
 const Renderer::Placed* Renderer::HitTest(UIVec2 design) const {
     // A popup on top takes every press, on a widget or not.
-    const UIFormLogic* top = nullptr;
-    for (const Placed& p : m_scene) {
-        if (p.widget == nullptr && p.key == kNoKey) top = p.form;
-    }
-    const bool topIsPopup = TopIsPopup();
+    const auto [top, topIsPopup] = Top();
     for (auto it = m_scene.rbegin(); it != m_scene.rend(); ++it) {
         if (it->widget == nullptr) continue;
         if (topIsPopup && it->form != top) continue;
@@ -1781,11 +1780,7 @@ const Renderer::Placed* Renderer::HitTest(UIVec2 design) const {
 }
 
 const Renderer::Placed* Renderer::ListUnder(UIVec2 design) const {
-    const UIFormLogic* top = nullptr;
-    for (const Placed& p : m_scene) {
-        if (p.widget == nullptr && p.key == kNoKey) top = p.form;
-    }
-    const bool topIsPopup = TopIsPopup();
+    const auto [top, topIsPopup] = Top();
     for (auto it = m_scene.rbegin(); it != m_scene.rend(); ++it) {
         if (it->widget == nullptr || it->widget->Kind() != WidgetKind::List) continue;
         if (topIsPopup && it->form != top) continue;
@@ -1933,11 +1928,7 @@ bool Renderer::PressClose() {
 
 std::vector<const Renderer::Focusable*> Renderer::FocusCandidates() const {
     // A popup on top has the keys to itself; otherwise the main screen, the selector and the drawer.
-    const UIFormLogic* top = nullptr;
-    for (const Placed& p : m_scene) {
-        if (p.widget == nullptr && p.key == kNoKey) top = p.form;
-    }
-    const bool popup = TopIsPopup();
+    const auto [top, popup] = Top();
     std::vector<const Focusable*> out;
     for (const Focusable& f : m_focusables) {
         if (popup ? f.form != top : !FullScreen(*f.form)) continue;

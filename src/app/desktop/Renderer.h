@@ -167,6 +167,12 @@ private:
 
     const Placed* HitTest(UIVec2 design) const;
     const Placed* ListUnder(UIVec2 design) const;
+    // The form on top of the scene, and whether it is a popup.
+    struct TopForm {
+        const UIFormLogic* form = nullptr;
+        bool popup = false;
+    };
+    TopForm Top() const;
     bool TopIsPopup() const;
 
     // A control the keyboard can reach, in layout order; list entries out of sight included,
