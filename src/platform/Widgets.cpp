@@ -198,33 +198,23 @@ std::size_t Chart::PointCount() const {
     return n;
 }
 
-std::pair<double, double> Chart::XRange() const {
+std::pair<double, double> Chart::Range(double ChartPoint::*axis) const {
     bool any = false;
     double lo = 0.0;
     double hi = 0.0;
     for (const ChartSeries& s : m_series) {
         for (const ChartPoint& p : s.points) {
-            lo = any ? std::min(lo, p.x) : p.x;
-            hi = any ? std::max(hi, p.x) : p.x;
+            const double v = p.*axis;
+            lo = any ? std::min(lo, v) : v;
+            hi = any ? std::max(hi, v) : v;
             any = true;
         }
     }
     return {lo, hi};
 }
 
-std::pair<double, double> Chart::YRange() const {
-    bool any = false;
-    double lo = 0.0;
-    double hi = 0.0;
-    for (const ChartSeries& s : m_series) {
-        for (const ChartPoint& p : s.points) {
-            lo = any ? std::min(lo, p.y) : p.y;
-            hi = any ? std::max(hi, p.y) : p.y;
-            any = true;
-        }
-    }
-    return {lo, hi};
-}
+std::pair<double, double> Chart::XRange() const { return Range(&ChartPoint::x); }
+std::pair<double, double> Chart::YRange() const { return Range(&ChartPoint::y); }
 
 // ---------------------------------------------------------------------------------------------
 // WidgetSet

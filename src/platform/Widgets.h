@@ -281,6 +281,7 @@ public:
 
 private:
     ChartSeries& SeriesNamed(std::string_view seriesName);
+    std::pair<double, double> Range(double ChartPoint::*axis) const;
 
     std::vector<ChartSeries> m_series;
     std::string m_xLabel;
