@@ -14,7 +14,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "../Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -26,48 +29,11 @@ bool Wanted(const fs::path& path) {
 }
 
 void Collect(const std::string& bytes, std::set<std::uint32_t>& out) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
+    const std::string_view text = bytes;
     std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            ++i;
-            continue;
-        }
-        if (i + static_cast<std::size_t>(extra) >= n) break;  // cut short at the end
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char cc = s[i + static_cast<std::size_t>(k)];
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
-        out.insert(cp);
+    while (i < text.size()) {
+        char32_t cp = 0;
+        if (idletree::utf8::Next(text, i, cp) && cp >= 0x80) out.insert(static_cast<std::uint32_t>(cp));
     }
 }
 
