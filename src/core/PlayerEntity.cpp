@@ -15,6 +15,7 @@
 #include "layers/tg/TGEntity.h"
 #include "layers/wi/WIEntity.h"
 #include "layers/zf/ZFEntity.h"
+#include "platform/ChangeCount.h"
 
 namespace idletree {
 
@@ -57,6 +58,7 @@ void PlayerEntity::OnUpdate(float luojiTime, float realTime) {
         if (entity.get() != &zf) entity->Update(luojiTime, realTime);
         entity->AutoMate();
     }
+    ChangeCount::Note();
 }
 
 void PlayerEntity::ResetBaseLayers() {

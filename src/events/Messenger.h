@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+
+#include "platform/ChangeCount.h"
 #include <utility>
 #include <vector>
 
@@ -310,6 +312,7 @@ public:
     static void Broadcast(std::string_view eventType, const Args&... args, MessengerMode mode) {
         // Neither mode has anything to check: an event nobody listens to is not an error.
         (void)mode;
+        ChangeCount::Note();
         if (MessengerInternal::HasBroadcastHook()) {
             MessengerInternal::CallBroadcastHook(eventType, ArgText(args...));
         }

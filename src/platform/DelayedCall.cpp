@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/ChangeCount.h"
+
 namespace idletree {
 
 namespace {
@@ -86,6 +88,7 @@ void DelayedCalls::Tick(double logicalDt) {
         s.dueById.erase(it->first.id);
         s.calls.erase(it);
         call();
+        ChangeCount::Note();
         if (s.generation != generation) return;
     }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/DelayedCall.h"
 #include "platform/Procedure.h"
@@ -21,6 +22,7 @@ struct EngineState {
     double timeScale = 1.0;
     bool focus = true;
     std::int64_t frames = 0;
+    std::int64_t shownSecond = 0;  // the wall clock's whole second when the frame last looked
     int nextListener = 1;
     std::vector<std::pair<int, std::function<void(bool)>>> focusListeners;
 };
@@ -41,6 +43,11 @@ void Engine::Frame(double realDt) {
     ++s.frames;
 
     Clock::Current().Advance(realDt);
+    // Countdowns and daily refreshes follow the wall clock.
+    if (const std::int64_t second = Clock::Current().NowTimestampMs() / 1000; second != s.shownSecond) {
+        s.shownSecond = second;
+        ChangeCount::Note();
+    }
     DelayedCalls::Tick(logicalDt);
     Tweens::Tick(logicalDt);
     TimeModule::Instance().Tick(logical, real);
@@ -56,6 +63,7 @@ void Engine::SetPaused(bool paused) {
     EngineState& s = State();
     if (s.paused == paused) return;
     s.paused = paused;
+    ChangeCount::Note();
     TimeModule::Instance().GamePause(paused);
 }
 
@@ -70,6 +78,7 @@ double Engine::TimeScale() { return State().timeScale; }
 void Engine::SetFocus(bool hasFocus) {
     EngineState& s = State();
     s.focus = hasFocus;
+    ChangeCount::Note();
     TimeModule::Instance().GameFocus(hasFocus);
     // A listener may add or remove listeners: walk a copy.
     const auto listeners = s.focusListeners;

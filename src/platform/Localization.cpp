@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ChangeCount.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
 
@@ -89,6 +90,7 @@ AssetLoadResult Localization::LoadDictionary(std::string_view name) {
     auto entries = LoadKeyValueAsset(relative, result);
     if (!entries) return result;
     for (auto& e : *entries) m_strings[std::move(e.key)] = std::move(e.value);
+    ChangeCount::Note();
     return result;
 }
 

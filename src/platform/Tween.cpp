@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ChangeCount.h"
+
 namespace idletree {
 
 namespace {
@@ -112,7 +114,10 @@ TweenId Add(double duration, std::function<void(float, bool)> apply, TweenOption
 void Finish(Entry& e) {
     e.alive = false;
     e.apply(1.0f, true);
-    if (e.onComplete) e.onComplete();
+    if (e.onComplete) {
+        e.onComplete();
+        ChangeCount::Note();
+    }
 }
 
 float Lerp(float a, float b, float p) { return a + (b - a) * p; }

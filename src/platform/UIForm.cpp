@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/ChangeCount.h"
 #include "platform/Log.h"
 #include "platform/UIFormManager.h"
 
@@ -53,6 +54,7 @@ void UIFormLogic::StartPanel(UIPanel& panel) {
     if (panel.m_started || panel.m_destroyed) return;
     panel.m_started = true;
     panel.OnStart();
+    ChangeCount::Note();
 }
 
 // Index loops: a panel's callback may add another panel, or close the form.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ChangeCount.h"
 #include "platform/DataTable.h"
 #include "platform/Log.h"
 
@@ -148,6 +149,7 @@ bool UIFormManager::CloseUIForm(UIFormLogic& form, bool isShutdown, const std::a
     // button), which goes on running after this returns.
     m_closed.push_back(std::move(*it));
     m_open.erase(it);
+    ChangeCount::Note();
     form.m_state = UIFormState::Closed;
     form.m_widgets.SetActive(false);
     form.OnClose(isShutdown, userData);
@@ -189,6 +191,7 @@ void UIFormManager::CompleteOne(Request request) {
     form.m_userData = std::move(request.userData);
     form.m_state = UIFormState::Opening;
     m_open.push_back(std::move(made));
+    ChangeCount::Note();
 
     // Any of these may close the form; it then stops where it is.
     form.OnInit(form.m_userData);

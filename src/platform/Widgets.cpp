@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ChangeCount.h"
 #include "platform/Log.h"
 
 namespace idletree {
@@ -78,6 +79,7 @@ bool Button::Click() {
     // A copy: the handler may close the form, and so destroy this button, while it runs.
     auto handler = m_onClick;
     handler();
+    ChangeCount::Note();
     return true;
 }
 
@@ -121,6 +123,7 @@ bool Slider::Slide(float value) {
     if (m_onChanged) {
         auto handler = m_onChanged;
         handler(next);
+        ChangeCount::Note();
     }
     return true;
 }
@@ -136,6 +139,7 @@ bool Toggle::Switch(bool on) {
     if (m_onChanged) {
         auto handler = m_onChanged;
         handler(on);
+        ChangeCount::Note();
     }
     return true;
 }

@@ -20,6 +20,7 @@
 #include "persistence/PermanentCtr.h"
 #include "persistence/PermanentMgr.h"
 #include "platform/AdService.h"
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/UIFormManager.h"
@@ -241,6 +242,7 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
             record.SetSmallMonster(0);
             bossTime = kBossSeconds;
             InitLevelMonster();
+            ChangeCount::Note();
         }
     }
 
@@ -377,8 +379,12 @@ void GameUIForm::ShowLevels() {
 }
 
 void GameUIForm::UpdatePanels(float elapseSeconds, float realElapseSeconds) {
-    // Of this screen's panels only the side panels update each frame, and they only read: one
-    // memo serves them all (two of them read the priests' effect).
+    // Of this screen's panels only the side panels update each frame, and they only read: on a
+    // frame where nothing they read can have changed they would show what they show, and where
+    // they update one memo serves them all (two of them read the priests' effect).
+    const std::uint64_t changes = ChangeCount::Current();
+    if (changes == m_panelsShownAt) return;
+    m_panelsShownAt = changes;
     EvalScope scope;
     UIFormLogic::UpdatePanels(elapseSeconds, realElapseSeconds);
 }
@@ -511,6 +517,10 @@ void GameUIForm::UpdateBoosts(float dt) {
     PermanentMgr* permanent = PermanentCtr::I().m_permanentMgr;
     for (int i = 0; i < kBoostCount; ++i) {
         Boost& b = m_boosts[static_cast<std::size_t>(i)];
+        if ((*b.remain > 0.0f) != b.running) {
+            b.running = *b.remain > 0.0f;
+            ChangeCount::Note();
+        }
         if (*b.remain > 0.0f) {
             SetBoostRunning(ctr, permanent, i, true);
             *b.remain -= dt;

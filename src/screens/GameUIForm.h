@@ -151,6 +151,7 @@ private:
         Image* badge = nullptr;
         Text* countdown = nullptr;
         float* remain = nullptr;
+        bool running = false;  // as last set: a start or an end changes the rates
     };
     // The six boosts in table order.
     enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };
@@ -194,6 +195,8 @@ private:
     int m_popCopies = 0;
 
     StatsSampler m_stats;
+    // The change count the side panels last showed (0: not yet shown).
+    std::uint64_t m_panelsShownAt = 0;
 
     int m_focusListener = 0;
     bool m_opened = false;

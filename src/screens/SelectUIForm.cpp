@@ -8,6 +8,7 @@
 #include "core/GlobalCtr.h"
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
+#include "platform/ChangeCount.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/UIFormManager.h"
@@ -34,6 +35,10 @@ void SelectUIForm::OnOpen(const std::any&) {
 }
 
 void SelectUIForm::OnUpdate(float, float) {
+    // Only reads: a frame on which nothing changed would show the same.
+    const std::uint64_t changes = ChangeCount::Current();
+    if (changes == m_shownAt) return;
+    m_shownAt = changes;
     RefreshGroups();
     // The selector stays open all game: keep the offer's amount with the output. The tick's own
     // figure is used so that showing it does not evaluate point generation once more a frame.

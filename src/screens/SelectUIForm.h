@@ -9,6 +9,7 @@
 //   txt_adShouyiDesc                          the instant-gain offer's description
 #include <any>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/BigDouble.h"
@@ -51,6 +52,7 @@ private:
     BigDouble m_offerAmount;
     std::string m_offerTemplate;
     bool m_offerShown = false;
+    std::uint64_t m_shownAt = 0;  // the change count last shown
 };
 
 }  // namespace idletree

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "time/TimeHelper.h"
 
@@ -107,6 +108,7 @@ void TimeToRefreshControl::Tick(float realElapseSeconds) {
     timer += realElapseSeconds;
     if (timer < 1) return;
     timer -= 1;
+    ChangeCount::Note();
 
     timeStamp = TimeHelper::ToTimestampLong(Clock::Current().Now());
     if (timeStamp <= 0) timeStamp = TimeHelper::ToTimestampLong(Clock::Current().Now());

@@ -17,6 +17,7 @@
 #include "layers/jx/JXEntity.h"
 #include "layers/zf/ZFEntity.h"
 #include "persistence/GlobalMgr.h"
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
@@ -56,9 +57,11 @@ protected:
 
     BankEntity& BK() { return GlobalCtr::I().Player->Get<BankEntity>(Layer::BK); }
     ZFEntity& ZF() { return GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF); }
+    // Written directly, as the console does: the screens are told, as the console tells them.
     void SetGold(const char* gold) {
         ZF().points = BigDouble::Parse(gold);
         ZF().total = ZF().points;  // so the starting-gold rule leaves it alone
+        ChangeCount::Note();
     }
     std::string Text(const char* name) { return bank_->Widgets().Find<idletree::Text>(name)->GetText(); }
     Button& Build() { return *bank_->Widgets().Find<Button>("btn_BuildBank"); }
@@ -91,6 +94,7 @@ TEST_F(BankUITest, LabelsAndBuildButtonFollowTheGame) {
 
     BK().best = BigDouble(3);
     BK().Setbanking(3);
+    ChangeCount::Note();
     Engine::Frame(0.02);
     EXPECT_EQ(Text("txt_best"), "3");
     EXPECT_EQ(Text("txt_mainDisplay"), BK().MainDisplay());

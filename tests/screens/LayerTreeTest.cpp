@@ -10,6 +10,7 @@
 #include "core/NumberText.h"
 #include "core/ProcessState.h"
 #include "layers/bd/BDEntity.h"
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/UIFormManager.h"
@@ -78,24 +79,28 @@ TEST_F(LayerTreeTest, SelectorOpensWithTheMainScreenAndDescribesTheInstantGain) 
     EXPECT_TRUE(B(s, "btn_OpenAdLayer").Visible());
 }
 
-// Group 3 (JX) and the others appear only once one of their layers is shown, checked every frame.
-TEST_F(LayerTreeTest, GroupButtonsFollowTheirLayersEveryFrame) {
+// Group 3 (JX) and the others appear only once one of their layers is shown: on the next frame
+// when the change is told (as presses, events and console commands tell it), else by the next
+// tick, which comes every fifth frame.
+TEST_F(LayerTreeTest, GroupButtonsFollowTheirLayers) {
     SelectUIForm& s = Selector();
     EXPECT_TRUE(B(s, "btn_OpenLayerNode1").Visible());
     for (int g : {2, 3, 4}) EXPECT_FALSE(B(s, "btn_OpenLayerNode" + std::to_string(g)).Visible()) << g;
 
     Player().Get(Layer::JX).unl = true;
+    ChangeCount::Note();
     Frames(1);
     EXPECT_TRUE(B(s, "btn_OpenLayerNode3").Visible());
     EXPECT_FALSE(B(s, "btn_OpenLayerNode2").Visible());
 
     Player().Get(Layer::BK).unl = true;
+    ChangeCount::Note();
     Frames(1);
     EXPECT_TRUE(B(s, "btn_OpenLayerNode2").Visible());
 
-    // SO alone is enough for group 4: its tree has an SO button.
+    // SO alone is enough for group 4: its tree has an SO button. Untold this time.
     Player().Get(Layer::SO).unl = true;
-    Frames(1);
+    Frames(5);
     EXPECT_TRUE(B(s, "btn_OpenLayerNode4").Visible());
 }
 

@@ -17,6 +17,7 @@
 #include "layers/jx/JXEntity.h"
 #include "layers/zf/ZFEntity.h"
 #include "persistence/GlobalMgr.h"
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
@@ -48,9 +49,11 @@ protected:
     }
 
     // With total gold 0 the next tick would pay the starting gold over it.
+    // Written directly, as the console does: the screens are told, as the console tells them.
     void SetGold(double gold) {
         ZF().points = BigDouble(gold);
         ZF().total = BigDouble(gold);
+        ChangeCount::Note();
     }
     ZFEntity& ZF() { return GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF); }
     JXEntity& JX() { return GlobalCtr::I().Player->Get<JXEntity>(Layer::JX); }
@@ -134,6 +137,7 @@ TEST_F(SidePanelsTest, TipsShowWhileTheNextSkillIsPricedWithinReachButLocked) {
 
     // The bank's mode 2 locks skill 2 although 95 gold covers its price.
     GlobalCtr::I().globalMgr->SetBK_banking(2);
+    ChangeCount::Note();
     Engine::Frame(0.02);
     EXPECT_TRUE(gad.Widgets().Find("txt_tips")->Visible());
     EXPECT_FALSE(Btn(gad, "btn_GetNewZF").Interactable());

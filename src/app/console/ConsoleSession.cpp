@@ -17,6 +17,7 @@
 #include "events/Messenger.h"
 #include "persistence/DataManagerPool.h"
 #include "platform/AdService.h"
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "persistence/SaveTransfer.h"
@@ -188,6 +189,8 @@ std::optional<std::string> ConsoleSession::Execute(const std::vector<std::string
     auto found = commands.find(name);
     if (found == commands.end()) throw ConsoleError("unknown command " + Quote(name) + " (idletree console --help lists them)");
     Result result = (this->*found->second)(words);
+    // A command may set the state directly: the screens show it on the next frame.
+    ChangeCount::Note();
     // An import from the settings screen replaced the files: the game starts again from them.
     if (SaveTransfer::TakeRestartRequest()) {
         ResetProcessState();

@@ -21,6 +21,7 @@
 #include "core/RandomHelper.h"
 #include "layers/tg/TGEntity.h"
 #include "persistence/GlobalMgr.h"
+#include "platform/ChangeCount.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
@@ -294,6 +295,7 @@ int RunSim(const std::vector<std::string>& args) {
         if (f % decisionEvery == 0) {
             GameUIForm* screen = GameApp::MainScreen();
             if (screen != nullptr) bot.Step(*screen, now);
+            ChangeCount::Note();  // the bot buys and resets directly: the screens show it next frame
             record.Watch(now);
         }
         if (f % sampleEvery == 0 || f == frames) record.Sample(now);
