@@ -58,6 +58,30 @@ FsStatus FileManager::SaveFile(const std::string& path, std::string_view content
     const bool keepBackup = m_held.empty() || !IsHeld(BackupPath(path));
     const WriteOptions options{.keepBackup = keepBackup};
 
+    // The autosave writes every few seconds, and most records change far less often: the same
+    // content again, where the file and its backup both hold it, would only cost two syncs.
+    const auto last = m_written.find(path);
+    const bool same = last != m_written.end() && last->second.content == content;
+    if (same && keepBackup && last->second.backup && FileSystem::Identity(path) == last->second.file &&
+        FileSystem::Identity(BackupPath(path)) == last->second.backup) {
+        return FsStatus::Ok();
+    }
+    // The file still as the last write left it: the write about to happen makes it the backup.
+    const bool backupWillHold = same && FileSystem::Identity(path) == last->second.file;
+
+    FsStatus written = WriteContent(path, content, options);
+    if (!written || !keepBackup) {
+        m_written.erase(path);
+        return written;
+    }
+    Written& w = m_written[path];
+    if (!same) w.content.assign(content);
+    w.file = FileSystem::Identity(path);
+    w.backup = backupWillHold ? FileSystem::Identity(BackupPath(path)) : std::nullopt;
+    return written;
+}
+
+FsStatus FileManager::WriteContent(const std::string& path, std::string_view content, const WriteOptions& options) {
     // The autosave writes into the same directory every few seconds: once it has been prepared,
     // write straight away. Should that fail because the directory has gone (deleted, or a file
     // put in its place), nothing was touched; prepare it again and write as the first time did.

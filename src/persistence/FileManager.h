@@ -2,6 +2,8 @@
 // Whole-file text access for the save files, on top of FileSystem. Paths are texts as GamePath
 // gives them. A file that could not be read is never overwritten: writes to it are refused until
 // it has been moved aside or read successfully.
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,7 +34,9 @@ public:
 
     // Prepares the directory, then replaces the file atomically, keeping the previous file as
     // "<path>.bak". needUtf8 changes nothing: texts are UTF-8 and so is the platform's default
-    // encoding, and no byte-order mark is written either way.
+    // encoding, and no byte-order mark is written either way. Content that the file and its
+    // backup both hold already, as this manager's last two writes left them, is not written
+    // again: that would leave the same bytes in both.
     FsStatus SaveFile(const std::string& path, std::string_view content, bool needUtf8 = false);
 
     // Makes sure the directory part of path (before its last "/", else before its last "\\") is
@@ -71,6 +75,16 @@ private:
     std::set<std::string> m_held;
     // The directory the last save prepared with CheckFileSavePath.
     std::string m_preparedDirectory;
+
+    // What the last write of a path left: its content and the file's identity after it, and the
+    // backup's identity when the backup holds that content too.
+    struct Written {
+        std::string content;
+        std::optional<FileIdentity> file;
+        std::optional<FileIdentity> backup;
+    };
+    std::map<std::string, Written, std::less<>> m_written;
+    FsStatus WriteContent(const std::string& path, std::string_view content, const WriteOptions& options);
 };
 
 }  // namespace idletree

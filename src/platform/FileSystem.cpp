@@ -384,6 +384,19 @@ bool FileSystem::IsRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+std::optional<FileIdentity> FileSystem::Identity(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    constexpr std::int64_t kNs = 1'000'000'000;
+    return FileIdentity{
+        .device = static_cast<std::uint64_t>(st.st_dev),
+        .inode = static_cast<std::uint64_t>(st.st_ino),
+        .size = static_cast<std::int64_t>(st.st_size),
+        .modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec,
+        .changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec,
+    };
+}
+
 fs::path FileSystem::BackupPath(const fs::path& path) { return fs::path(path.string() + ".bak"); }
 
 fs::path FileSystem::DefaultDataDirectory() {

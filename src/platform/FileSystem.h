@@ -43,6 +43,17 @@ struct FsResult {
     explicit operator bool() const { return value.has_value(); }
 };
 
+// A regular file as the system knows it: a write, a rename over it or a new link changes one of
+// these, so an unchanged identity means unchanged content.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct WriteOptions {
     // Keep the file being replaced as "<name>.bak" (hard link, or a copy where links fail).
     bool keepBackup = false;
@@ -109,6 +120,8 @@ public:
     static bool Exists(const std::filesystem::path& path);
     static bool IsDirectory(const std::filesystem::path& path);
     static bool IsRegularFile(const std::filesystem::path& path);
+    // The identity of the regular file at path (links followed); none when there is none.
+    static std::optional<FileIdentity> Identity(const std::filesystem::path& path);
 
     // "<name>.bak" beside the file.
     static std::filesystem::path BackupPath(const std::filesystem::path& path);

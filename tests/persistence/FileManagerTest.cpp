@@ -197,3 +197,42 @@ TEST_F(FilesTest, FailedSaveLeavesTheFileAndItsBackup) {
     EXPECT_EQ(Slurp(SavePath()), "two");
     EXPECT_EQ(Slurp(SavePath() + ".bak"), "one");
 }
+
+// The autosave offers the same text again and again: it is written until the file and its
+// backup both hold it, then left alone while they do.
+TEST_F(FilesTest, SameContentIsWrittenUntilFileAndBackupHoldItThenLeftAlone) {
+    FileManager& files = FileManager::Instance();
+    int writes = 0;
+    ScopedFaultInjector count([&writes](FileSystem::Op op, const fs::path&) {
+        writes += op == FileSystem::Op::CreateTemp ? 1 : 0;
+        return false;
+    });
+    const std::string bak = SavePath() + ".bak";
+    auto save = [&](const char* text) {
+        const int before = writes;
+        EXPECT_TRUE(files.SaveFile(SavePath(), text)) << text;
+        return writes - before;
+    };
+
+    EXPECT_EQ(save("one"), 1);
+    EXPECT_EQ(save("two"), 1);
+    EXPECT_EQ(save("two"), 1);  // the backup still held "one"
+    EXPECT_EQ(Slurp(bak), "two");
+    EXPECT_EQ(save("two"), 0);
+    EXPECT_EQ(save("two"), 0);
+    EXPECT_EQ(Slurp(SavePath()), "two");
+
+    // Anything else touching either file, and a new content, are written as always.
+    Put(SavePath(), "tampered");
+    EXPECT_EQ(save("two"), 1);
+    EXPECT_EQ(Slurp(SavePath()), "two");
+    EXPECT_EQ(Slurp(bak), "tampered");
+    EXPECT_EQ(save("two"), 1);
+    EXPECT_EQ(save("two"), 0);
+    fs::remove(bak);
+    EXPECT_EQ(save("two"), 1);
+    EXPECT_EQ(Slurp(bak), "two");
+    EXPECT_EQ(save("three"), 1);
+    EXPECT_EQ(Slurp(SavePath()), "three");
+    EXPECT_EQ(Slurp(bak), "two");
+}
