@@ -43,14 +43,10 @@ private:
 template <class T>
 class SingleInstance {
 public:
+    // Read in nearly every formula: the check stays inline, the building does not.
     static T& I() {
-        if (instance == nullptr) {
-            // Stored only once fully built, so a constructor that throws leaves the slot empty.
-            T* made = new T();
-            instance = made;
-            SingleInstanceRegistry::Add(&SingleInstance::Drop);
-        }
-        return *instance;
+        if (instance != nullptr) [[likely]] return *instance;
+        return Create();
     }
 
     // Destroys the instance; the next I() builds a fresh one.
@@ -71,6 +67,14 @@ protected:
     ~SingleInstance() = default;
 
 private:
+    [[gnu::noinline]] static T& Create() {
+        // Stored only once fully built, so a constructor that throws leaves the slot empty.
+        T* made = new T();
+        instance = made;
+        SingleInstanceRegistry::Add(&SingleInstance::Drop);
+        return *made;
+    }
+
     inline static T* instance = nullptr;
 };
 
