@@ -391,6 +391,8 @@ void TimeModule::CheckMinute(double t) {
 }
 
 void TimeModule::UpdateLoopTimers(float elapseSeconds, float realElapseSeconds) {
+    // Every frame: with no loop timer at all there is nothing to do.
+    if (loopTimers.empty() && AddLoopTimerData.empty() && loopTimerRemoveID.empty()) return;
     std::vector<int> removals;
     removals.swap(loopTimerRemoveID);
     for (int id : removals) {
@@ -428,6 +430,12 @@ void TimeModule::UpdateLoopTimers(float elapseSeconds, float realElapseSeconds) 
 }
 
 void TimeModule::UpdateBeatTimers(float elapseSeconds, float realElapseSeconds) {
+    // Every frame: with no beat timer at all, pending or finished, there is nothing to do.
+    if (dicBeatTimer.empty() && dicEverySecondTimer.empty() && dicEveryMinuteTimer.empty() && NewAddBeatTimer.empty() &&
+        NewAddEverySecond.empty() && NewAddEveryMinute.empty() && CashCompleteBeatTimer.empty() &&
+        CompleteBeatTimer.empty()) {
+        return;
+    }
     for (int id : CashCompleteBeatTimer) {
         if (std::find(CompleteBeatTimer.begin(), CompleteBeatTimer.end(), id) == CompleteBeatTimer.end()) {
             CompleteBeatTimer.push_back(id);
