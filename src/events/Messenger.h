@@ -17,10 +17,10 @@
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
-
-#include "platform/ChangeCount.h"
 #include <utility>
 #include <vector>
+
+#include "platform/ChangeCount.h"
 
 namespace idletree {
 

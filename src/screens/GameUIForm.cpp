@@ -382,9 +382,7 @@ void GameUIForm::UpdatePanels(float elapseSeconds, float realElapseSeconds) {
     // Of this screen's panels only the side panels update each frame, and they only read: on a
     // frame where nothing they read can have changed they would show what they show, and where
     // they update one memo serves them all (two of them read the priests' effect).
-    const std::uint64_t changes = ChangeCount::Current();
-    if (changes == m_panelsShownAt) return;
-    m_panelsShownAt = changes;
+    if (!ChangeCount::MovedSince(m_panelsShownAt)) return;
     EvalScope scope;
     UIFormLogic::UpdatePanels(elapseSeconds, realElapseSeconds);
 }

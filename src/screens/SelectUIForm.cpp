@@ -36,9 +36,7 @@ void SelectUIForm::OnOpen(const std::any&) {
 
 void SelectUIForm::OnUpdate(float, float) {
     // Only reads: a frame on which nothing changed would show the same.
-    const std::uint64_t changes = ChangeCount::Current();
-    if (changes == m_shownAt) return;
-    m_shownAt = changes;
+    if (!ChangeCount::MovedSince(m_shownAt)) return;
     RefreshGroups();
     // The selector stays open all game: keep the offer's amount with the output. The tick's own
     // figure is used so that showing it does not evaluate point generation once more a frame.
