@@ -40,7 +40,9 @@ struct DataDir {
     }
 };
 
-void BM_SimGameDay(benchmark::State& state) {
+// Runs a new game's first half hour and reports it scaled to a game day; `watched` says whether
+// the screens' widgets are kept up to date as for a window, or left as the simulator leaves them.
+void RunGameDay(benchmark::State& state, bool watched) {
     DataDir dir;
     ResetProcessState();
     Log::SetStderr(false);
@@ -53,6 +55,7 @@ void BM_SimGameDay(benchmark::State& state) {
         state.SkipWithError(("the main screen did not open: stuck in " + stuck).c_str());
         return;
     }
+    Engine::SetWatched(watched);
     double wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -62,12 +65,21 @@ void BM_SimGameDay(benchmark::State& state) {
     const double frames = static_cast<double>(kFramesPerIteration) * static_cast<double>(state.iterations());
     state.counters["frames_run"] = frames;
     state.counters["wall_s_per_game_day"] = wall / frames * kFramesPerDay;
-    state.counters["budget_s"] = 6;
     state.SetLabel("scaled from " + std::to_string(static_cast<long long>(frames)) + " frames of 1/60 s");
     ResetProcessState();
     Clock::UseReal();
 }
+
+// As the simulator plays: nothing shows the screens.
+void BM_SimGameDay(benchmark::State& state) {
+    RunGameDay(state, false);
+    state.counters["budget_s"] = 6;
+}
 BENCHMARK(BM_SimGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with every screen kept up to date, as in the window (no budget: for comparison).
+void BM_WindowGameDay(benchmark::State& state) { RunGameDay(state, true); }
+BENCHMARK(BM_WindowGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace idletree

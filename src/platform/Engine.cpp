@@ -21,6 +21,7 @@ struct EngineState {
     bool paused = false;
     double timeScale = 1.0;
     bool focus = true;
+    bool watched = true;
     std::int64_t frames = 0;
     std::int64_t shownSecond = 0;  // the wall clock's whole second when the frame last looked
     int nextListener = 1;
@@ -98,6 +99,13 @@ void Engine::RemoveFocusListener(int id) {
     auto& list = State().focusListeners;
     std::erase_if(list, [id](const auto& entry) { return entry.first == id; });
 }
+
+void Engine::SetWatched(bool watched) {
+    State().watched = watched;
+    ChangeCount::Note();  // watched again: what was left undone is due
+}
+
+bool Engine::Watched() { return State().watched; }
 
 std::int64_t Engine::FrameCount() { return State().frames; }
 

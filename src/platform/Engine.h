@@ -27,10 +27,17 @@ public:
     static int AddFocusListener(std::function<void(bool hasFocus)> listener);
     static void RemoveFocusListener(int id);
 
+    // Whether anything shows or reads the forms' widgets: the window and the console do, the
+    // simulator does not. While nothing does, forms may leave undone what only feeds their
+    // widgets; the game's state and rules run as always.
+    static void SetWatched(bool watched);
+    static bool Watched();
+
     // Frames run since the last reset.
     static std::int64_t FrameCount();
 
-    // Back to a fresh engine: not paused, scale 1, focused, no listeners (process-state reset).
+    // Back to a fresh engine: not paused, scale 1, focused, watched, no listeners (process-state
+    // reset).
     static void Reset();
 };
 

@@ -379,10 +379,11 @@ void GameUIForm::ShowLevels() {
 }
 
 void GameUIForm::UpdatePanels(float elapseSeconds, float realElapseSeconds) {
-    // Of this screen's panels only the side panels update each frame, and they only read: on a
-    // frame where nothing they read can have changed they would show what they show, and where
-    // they update one memo serves them all (two of them read the priests' effect).
-    if (!ChangeCount::MovedSince(m_panelsShownAt)) return;
+    // Of this screen's panels only the side panels update each frame, and they only read for
+    // their widgets: with nothing to show them to, or on a frame where nothing they read can have
+    // changed, they are left as they are; where they update one memo serves them all (two of them
+    // read the priests' effect).
+    if (!Engine::Watched() || !ChangeCount::MovedSince(m_panelsShownAt)) return;
     EvalScope scope;
     UIFormLogic::UpdatePanels(elapseSeconds, realElapseSeconds);
 }

@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
 #include "platform/ChangeCount.h"
+#include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/UIFormManager.h"
@@ -35,8 +36,9 @@ void SelectUIForm::OnOpen(const std::any&) {
 }
 
 void SelectUIForm::OnUpdate(float, float) {
-    // Only reads: a frame on which nothing changed would show the same.
-    if (!ChangeCount::MovedSince(m_shownAt)) return;
+    // Only reads for its widgets: unwatched, or on a frame on which nothing changed, there is
+    // nothing to show.
+    if (!Engine::Watched() || !ChangeCount::MovedSince(m_shownAt)) return;
     RefreshGroups();
     // The selector stays open all game: keep the offer's amount with the output. The tick's own
     // figure is used so that showing it does not evaluate point generation once more a frame.

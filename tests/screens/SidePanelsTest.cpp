@@ -222,5 +222,20 @@ TEST_F(SidePanelsTest, GetButtonHidesOnceEveryItemIsListed) {
     EXPECT_EQ(static_cast<int>(List(dubo).ItemCount()), count);
 }
 
+// Nothing to show them to (the simulator): the panels are left as they are, whatever happens,
+// and show the game again from the first frame they are watched.
+TEST_F(SidePanelsTest, UnwatchedPanelsAreLeftAndShowTheGameOnceWatchedAgain) {
+    GadUI& gad = Panel<GadUI>(GadUI::PanelName);
+    const std::string before = Text(gad, "txt_points");
+    Engine::SetWatched(false);
+    SetGold(100);
+    for (int i = 0; i < 10; ++i) Engine::Frame(0.02);
+    EXPECT_EQ(Text(gad, "txt_points"), before);
+    Engine::SetWatched(true);
+    Engine::Frame(0.02);
+    EXPECT_EQ(Text(gad, "txt_points"), NumberText(ZF().points));
+    EXPECT_NE(Text(gad, "txt_points"), before);
+}
+
 }  // namespace
 }  // namespace idletree

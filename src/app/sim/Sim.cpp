@@ -270,6 +270,8 @@ int RunSim(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
         return Failure(std::string("the game did not start: ") + e.what());
     }
+    // Nothing shows the screens here: what only feeds their widgets is left undone.
+    Engine::SetWatched(false);
 
     if (o.step > kGameFrame * 1.01) {
         fmt::print(stderr, "idletree sim: frames of {:g} s instead of 1/60 s: results drift from real play\n", o.step);
