@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "../../bench/layers/LateGameState.h"
 #include "core/EvalScope.h"
@@ -52,6 +53,7 @@ struct Scenario {
     bool rateLabel;
     bool attack;  // every tick starts from no energy, as after a tap on the monster
     float tick;
+    int goldSkills = 0;  // only the gold skills up to this number owned (0: all)
 };
 
 std::string Play(const Scenario& sc, bool carry, int ticks) {
@@ -60,6 +62,9 @@ std::string Play(const Scenario& sc, bool carry, int ticks) {
     PlayerEntity& player = game.Player();
     if (sc.banking != 0) player.Get<BankEntity>(Layer::BK).BuyablesLevelList[sc.banking] = BigDouble(1e30);
     if (sc.banking != 0) GlobalCtr::I().globalMgr->SetBK_banking(sc.banking);
+    if (sc.goldSkills != 0) {
+        std::erase_if(*player.Get<ZFEntity>(Layer::ZF).ZFItemList, [&](int id) { return id > sc.goldSkills; });
+    }
     RateLabel label;
     const Callback<> handler = Callback<>::Of<&RateLabel::OnMoneyChange>(&label);
     if (sc.rateLabel) Messenger<>::AddListener(Constant::MoneyChange, handler);
@@ -80,6 +85,9 @@ TEST(TickCarry, PlaysExactlyAsRecomputingEveryRead) {
         {"late game tapping, with the rate shown", 0, true, true, 5.0f / 60.0f},
         {"first business", 1, true, true, 5.0f / 60.0f},
         {"monster-gold business", 4, false, false, 0.5f},
+        // Skill 5 reads the energy points and skill 12 (the rate) is not owned: between the tick's
+        // reads the energy, tapped away before each tick, changes alone.
+        {"early gold skills tapping, with the rate shown", 0, true, true, 5.0f / 60.0f, 6},
     };
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE(sc.name);
