@@ -218,12 +218,18 @@ void UIFormManager::RaiseOpened(UIFormLogic& form) {
 
 void UIFormManager::Update(float elapseSeconds, float realElapseSeconds) {
     BusyScope busy(*this);
-    std::vector<UIFormLogic*> walk = OpenForms();
+    // The forms open now, walked from a buffer kept between frames (an Update inside an Update
+    // finds it taken and uses a new one).
+    std::vector<UIFormLogic*> walk;
+    walk.swap(m_walk);
+    for (const auto& f : m_open) walk.push_back(f.get());
     for (UIFormLogic* form : walk) {
         if (form->m_state != UIFormState::Open) continue;
         form->OnUpdate(elapseSeconds, realElapseSeconds);
         form->UpdatePanels(elapseSeconds, realElapseSeconds);
     }
+    walk.clear();
+    m_walk.swap(walk);
 }
 
 void UIFormManager::Shutdown() {

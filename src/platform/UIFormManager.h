@@ -131,6 +131,7 @@ private:
     std::map<UIFormId, Registration> m_registrations;
     std::vector<Request> m_pending;
     std::vector<std::unique_ptr<UIFormLogic>> m_open;
+    std::vector<UIFormLogic*> m_walk;  // Update's buffer
     std::vector<std::unique_ptr<UIFormLogic>> m_closed;
     std::vector<Subscriber> m_subscribers;
     int m_nextSerialId = 1;

@@ -413,8 +413,12 @@ void GameUIForm::ShowToggles() {
 
 void GameUIForm::MoneyChange() {
     GlobalCtr& ctr = GlobalCtr::I();
+    // Evaluated even when nothing shows it: the evaluation stores the rate the formulas read.
+    const BigDouble rate = ctr.Player->PointGen();
+    // Unwatched, the labels catch up at the next change of the energy points once watched.
+    if (!Engine::Watched()) return;
     m_numberLabel.Show(ctr.Number());
-    m_pointGenLabel.Show(ctr.Player->PointGen());
+    m_pointGenLabel.Show(rate);
 }
 
 void GameUIForm::DiamondChange() { m_diamondLabel.Show(PermanentCtr::I().Diamond()); }
