@@ -369,10 +369,13 @@ void TimeModule::CheckMillisecond(double t) {
     if (t < lastMillisecond) lastMillisecond = t;
     if (!(t > lastMillisecond)) return;
     const float added = static_cast<float>(t - lastMillisecond);
-    for (const auto& [id, data] : Snapshot(everyMillisecondHandles)) {
-        const auto time = completeTimes.find(id);
-        const int remaining = time == completeTimes.end() ? 0 : TruncToInt(time->second - t);
-        data->Call(id, remaining, added);
+    // Every frame: no copy of an empty table.
+    if (!everyMillisecondHandles.empty()) {
+        for (const auto& [id, data] : Snapshot(everyMillisecondHandles)) {
+            const auto time = completeTimes.find(id);
+            const int remaining = time == completeTimes.end() ? 0 : TruncToInt(time->second - t);
+            data->Call(id, remaining, added);
+        }
     }
     lastMillisecond = t;
 }
