@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "app/desktop/Art.h"
+#include "app/desktop/AxisTicks.h"
 #include "app/desktop/Palette.h"
 #include "app/desktop/TextLayout.h"
 #include "core/GameApp.h"
@@ -1636,7 +1637,7 @@ void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart&
     for (double x = std::ceil(x0 / xStep) * xStep; x <= x1 + xStep * 1e-6; x += xStep) {
         const float sx = px(x);
         dl->AddLine(at(sx, plot.y), at(sx, plot.y + plot.h), IM_COL32(255, 255, 255, 25), 1.0f);
-        const std::string tick = fmt::format("{}", std::llround(x));
+        const std::string tick = AxisTickText(x, xStep);
         label(tick, {sx - 70, plot.y + plot.h + 8, 140, 44}, 26, TextAlignment::Center, kAxisText, "x:" + tick);
     }
     dl->AddLine(at(plot.x, plot.y), at(plot.x, plot.y + plot.h), IM_COL32(220, 230, 225, 180), 2.0f);
