@@ -62,12 +62,13 @@ FsStatus FileManager::SaveFile(const std::string& path, std::string_view content
     // content again, where the file and its backup both hold it, would only cost two syncs.
     const auto last = m_written.find(path);
     const bool same = last != m_written.end() && last->second.content == content;
-    if (same && keepBackup && last->second.backup && FileSystem::Identity(path) == last->second.file &&
+    // The file still there as the last write left it: a write now makes it the backup.
+    const std::optional<FileIdentity> file = same ? FileSystem::Identity(path) : std::nullopt;
+    const bool backupWillHold = file && file == last->second.file;
+    if (backupWillHold && keepBackup && last->second.backup &&
         FileSystem::Identity(BackupPath(path)) == last->second.backup) {
         return FsStatus::Ok();
     }
-    // The file still as the last write left it: the write about to happen makes it the backup.
-    const bool backupWillHold = same && FileSystem::Identity(path) == last->second.file;
 
     FsStatus written = WriteContent(path, content, options);
     if (!written || !keepBackup) {

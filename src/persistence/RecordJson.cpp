@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -223,21 +224,18 @@ public:
         Integer(x.Exponent());
         m_out += '}';
     }
-    void operator()(const char* key, const std::vector<int>& x) {
+    // Lists of int or double.
+    template <class T>
+    void operator()(const char* key, const std::vector<T>& x) {
         Key(key);
         m_out += '[';
         for (std::size_t i = 0; i < x.size(); ++i) {
             if (i > 0) m_out += ',';
-            Integer(x[i]);
-        }
-        m_out += ']';
-    }
-    void operator()(const char* key, const std::vector<double>& x) {
-        Key(key);
-        m_out += '[';
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            if (i > 0) m_out += ',';
-            Double(x[i]);
+            if constexpr (std::is_same_v<T, double>) {
+                Double(x[i]);
+            } else {
+                Integer(x[i]);
+            }
         }
         m_out += ']';
     }

@@ -61,6 +61,18 @@ function(expect_stored what)
 endfunction()
 
 # None of the given keys shows in the last run's output.
+# A wrong use of the tool, as "ARGS;...|MESSAGE": the reason and the usage on stderr, exit 2. A
+# macro, as `tool` is: the run's rc, out and err stay for the caller's further checks.
+macro(expect_usage_error line)
+  string(REPLACE "|" ";" _usage "${line}")
+  list(POP_BACK _usage _message)
+  tool(${_usage} --data-dir "${DATA}")
+  string(FIND "${err}" "idletree save: ${_message}\n\nUsage: idletree save decode FILE\n" _at)
+  if(NOT rc STREQUAL "2" OR NOT out STREQUAL "" OR NOT _at EQUAL 0)
+    report("save ${_usage}" 2 "" "idletree save: ${_message} and the usage")
+  endif()
+endmacro()
+
 function(expect_absent what)
   foreach(secret IN LISTS ARGN)
     string(FIND "${out}${err}" "${secret}" at)
@@ -140,13 +152,7 @@ if(CASE STREQUAL "usage")
       "encode;a;b|encode takes at most one FILE"
       "check;a|check takes no FILE (use --data-dir DIR)"
       "decode;a;--key;sh0rt|--key: the save key must be 8 bytes long")
-    string(REPLACE "|" ";" row "${row}")
-    list(POP_BACK row message)
-    tool(${row} --data-dir "${DATA}")
-    string(FIND "${err}" "idletree save: ${message}\n\nUsage: idletree save decode FILE\n" at)
-    if(NOT rc STREQUAL "2" OR NOT out STREQUAL "" OR NOT at EQUAL 0)
-      report("save ${row}" 2 "" "idletree save: ${message} and the usage")
-    endif()
+    expect_usage_error("${row}")
     expect_absent("save ${row}" sh0rt)
   endforeach()
 
@@ -442,13 +448,7 @@ elseif(CASE STREQUAL "transfer_refused")
       "export;x|export takes no FILE (use --out FILE)"
       "export;--in;line.txt|--in is for import"
       "check;--out;x|--out is for export")
-    string(REPLACE "|" ";" row "${row}")
-    list(POP_BACK row message)
-    tool(${row} --data-dir "${DATA}")
-    string(FIND "${err}" "idletree save: ${message}\n\nUsage: idletree save decode FILE\n" at)
-    if(NOT rc STREQUAL "2" OR NOT out STREQUAL "" OR NOT at EQUAL 0)
-      report("save ${row}" 2 "" "idletree save: ${message} and the usage")
-    endif()
+    expect_usage_error("${row}")
   endforeach()
   expect_unchanged("wrong usage" "${DATA}" "${before}")
 

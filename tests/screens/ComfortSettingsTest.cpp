@@ -27,6 +27,7 @@
 #include "screens/DialogUIForm.h"
 #include "screens/NodeLayerUIForm.h"
 #include "screens/SettingUIForm.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -35,10 +36,7 @@ namespace {
 class ComfortSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
     }
     void TearDown() override {
         ClearScreenNotation();

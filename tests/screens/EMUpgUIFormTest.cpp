@@ -15,6 +15,7 @@
 #include "platform/Widgets.h"
 #include "screens/BtnUpgItem.h"
 #include "screens/EMUpgUIForm.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -23,10 +24,7 @@ namespace {
 class EMUpgUIFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
         em_ = &GlobalCtr::I().Player->Get<EMEntity>(Layer::EM);
         em_->unl = true;
     }

@@ -18,6 +18,7 @@
 #include "screens/NodeLayerUIForm.h"
 #include "screens/NodeUIForm.h"
 #include "screens/SelectUIForm.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -26,10 +27,7 @@ namespace {
 class LayerTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
         Frames(3);  // the selector opens a frame after the main screen
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 #include "screens/BankUI.h"
 #include "screens/BtnUpgItem.h"
 #include "screens/NodeLayerUIForm.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -32,10 +33,7 @@ namespace {
 class NodeLayerUIFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
     }
     void TearDown() override {
         MessengerInternal::SetBroadcastHook({});

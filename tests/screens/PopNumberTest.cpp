@@ -19,6 +19,7 @@
 #include "platform/Widgets.h"
 #include "screens/GameUIForm.h"
 #include "screens/PopNumberComponent.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -27,10 +28,7 @@ namespace {
 class PopNumberTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
         form_ = GameApp::MainScreen();
         ASSERT_NE(form_, nullptr);
         if (GlobalCtr::I().globalMgr->IsAutoAttack()) form_->OpenAutoAttack();

@@ -26,6 +26,7 @@
 #include "screens/DuBoUIForm.h"
 #include "screens/GadUI.h"
 #include "screens/GameUIForm.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -34,10 +35,7 @@ namespace {
 class SidePanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
         form_ = GameApp::MainScreen();
         ASSERT_NE(form_, nullptr);
         // Only the test spends energy points and gold.

@@ -22,6 +22,7 @@
 #include "screens/GameUIForm.h"
 #include "screens/StatsSampler.h"
 #include "screens/StatsUIForm.h"
+#include "support/MainScreen.h"
 #include "support/TestFiles.h"
 
 namespace idletree {
@@ -101,10 +102,7 @@ TEST(ChartTest, SkipsPointsThatAreNotFiniteAndReportsRanges) {
 class StatsUIFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::UseFake(DateTime(2026, 12, 22, 9, 0, 0));
-        ResetProcessState();
-        GameApp::Start(dir_.path);
-        ASSERT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02));
+        ASSERT_TRUE(test::StartAtMainScreen(dir_.path));
         main_ = GameApp::MainScreen();
         ASSERT_NE(main_, nullptr);
         // Only the test changes the gold and the energy points.

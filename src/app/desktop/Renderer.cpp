@@ -747,18 +747,21 @@ void Renderer::PlaceSelect(const UIFormLogic& form) {
     }
 }
 
-Text& Renderer::ExtraText(const std::string& role, const std::string& text) {
+template <class W>
+W& Renderer::Extra(const std::string& role, WidgetKind kind) {
     auto& slot = m_extras[role];
-    if (!slot || slot->Kind() != WidgetKind::Text) slot = std::make_unique<Text>(role);
-    auto& t = static_cast<Text&>(*slot);
+    if (!slot || slot->Kind() != kind) slot = std::make_unique<W>(role);
+    return static_cast<W&>(*slot);
+}
+
+Text& Renderer::ExtraText(const std::string& role, const std::string& text) {
+    auto& t = Extra<Text>(role, WidgetKind::Text);
     t.SetText(text);
     return t;
 }
 
 Image& Renderer::ExtraImage(const std::string& role, const std::string& sprite) {
-    auto& slot = m_extras[role];
-    if (!slot || slot->Kind() != WidgetKind::Image) slot = std::make_unique<Image>(role);
-    auto& image = static_cast<Image&>(*slot);
+    auto& image = Extra<Image>(role, WidgetKind::Image);
     image.SetSprite(sprite);
     return image;
 }

@@ -220,6 +220,9 @@ private:
     std::map<std::string, std::unique_ptr<Widget>> m_extras;
     Text& ExtraText(const std::string& role, const std::string& text);
     Image& ExtraImage(const std::string& role, const std::string& sprite);
+    // The extra widget of that role, made (again) when there is none of kind W.
+    template <class W>
+    W& Extra(const std::string& role, WidgetKind kind);
     std::vector<DrawnText> m_texts;
     // 0 marks a sprite the art cannot draw.
     std::map<std::string, unsigned int> m_textures;
