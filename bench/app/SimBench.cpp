@@ -56,6 +56,8 @@ void RunGameDay(benchmark::State& state, bool watched) {
         return;
     }
     Engine::SetWatched(watched);
+    // The simulator skips the autosave of its throw-away copy; the window saves as it plays.
+    GameApp::SetAutoSave(watched);
     double wall = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -70,7 +72,7 @@ void RunGameDay(benchmark::State& state, bool watched) {
     Clock::UseReal();
 }
 
-// As the simulator plays: nothing shows the screens.
+// As the simulator plays: nothing shows the screens, nothing autosaves.
 void BM_SimGameDay(benchmark::State& state) {
     RunGameDay(state, false);
     state.counters["budget_s"] = 6;

@@ -81,12 +81,12 @@ public:
     bool LayerShown() { EvalScope s; return GetLayerShown(); }
     BigDouble BaseAmount() { EvalScope s; return GetBaseAmount(); }
     BigDouble Requires() { EvalScope s; return GetRequires(); }
-    BigDouble GainMult() { return EvalScope::Memo(this, 1, [this] { return ComputeGainMult(); }); }
-    BigDouble GainExp() { return EvalScope::Memo(this, 2, [this] { return ComputeGainExp(); }); }
+    BigDouble GainMult() { return EvalScope::Memo(m_gainMultMemo, [this] { return ComputeGainMult(); }); }
+    BigDouble GainExp() { return EvalScope::Memo(m_gainExpMemo, [this] { return ComputeGainExp(); }); }
     virtual bool HaveUpg(int id) = 0;
     virtual bool HaveMilestone(int id) = 0;
     bool CanBuyMax() { EvalScope s; return GetCanBuyMax(); }
-    BigDouble Effect() { return EvalScope::Memo(this, 0, [this] { return ComputeEffect(); }); }
+    BigDouble Effect() { return EvalScope::Memo(m_effectMemo, [this] { return ComputeEffect(); }); }
     virtual void Update(float luojiTime, float realTime) = 0;
     virtual void AutoMate() = 0;
     bool CanAfforUpg(int id) { EvalScope s; return GetCanAfforUpg(id); }
@@ -121,6 +121,11 @@ protected:
     virtual bool GetCanAfforUpg(int id) = 0;
     virtual std::string GetMicrotabs() = 0;
     virtual bool GetCanAfforMeilSton(int) { return false; }
+
+private:
+    MemoCell m_gainMultMemo;
+    MemoCell m_gainExpMemo;
+    MemoCell m_effectMemo;
 };
 
 }  // namespace idletree

@@ -1,95 +1,92 @@
 #include "core/EvalScope.h"
 
 #include <array>
-#include <cstddef>
+#include <bit>
+#include <limits>
 
 namespace idletree {
 
 namespace {
 
-// Open addressing with generation stamps, so clearing is O(1). A point-generation read touches a
-// few hundred effects; the table is sized well above that and grows never: when it is full the
-// value is simply not memoised (correct, only slower). A slot is live while its generation is the
-// current scope's, or while it is stable and stamped with the running carry. Slots that lapse in
-// the middle of a probe chain can hide a live one behind them: that costs a recomputation, never a
-// wrong value (the copy stored again is computed from the same state).
-constexpr std::size_t kSlots = 2048;
-
-struct Slot {
-    const void* key = nullptr;
-    int variant = 0;
-    std::uint32_t generation = 0;
-    std::uint32_t carry = 0;
-    bool stable = false;
-    BigDouble value;
-};
-
-std::array<Slot, kSlots> g_slots;
-std::uint32_t g_generation = 1;
-std::uint32_t g_carry = 0;        // the running carry's stamp; 0 when none runs
-std::uint32_t g_carryCount = 0;   // stamps handed out, so that a new carry never sees an old one
-int g_occupied = 0;               // live slots, counting carried ones
+// Neither the scope counter nor the carry counter wraps in practice (64 bits, one step per scope
+// or per tick), so a value can only be taken for the scope or carry it was computed in.
+std::uint64_t g_carryCount = 0;  // carries handed out
 bool g_carryEnabled = true;
 
-bool Live(const Slot& s) noexcept {
-    return s.generation == g_generation || (g_carry != 0 && s.stable && s.carry == g_carry);
+// The running carry's watch: for each kind of volatile amount (bit k), where it is held and the
+// values seen at its last scope. A kind not watched changes at every scope.
+constexpr int kKinds = EvalScope::kKinds;
+constexpr int kMaxAmounts = 3;
+constexpr std::uint32_t kNever = std::numeric_limits<std::uint32_t>::max();
+
+struct Watched {
+    const BigDouble* amounts[kMaxAmounts] = {};
+    BigDouble seen[kMaxAmounts];
+    int count = 0;
+    bool watched = false;
+};
+
+std::array<Watched, kKinds> g_watched;
+
+// The same bits: -0 and 0 differ, a NaN equals itself. Either way a value computed from the one
+// is what recomputing from the other gives.
+bool SameBits(const BigDouble& a, const BigDouble& b) noexcept {
+    return std::bit_cast<std::uint64_t>(a.Mantissa()) == std::bit_cast<std::uint64_t>(b.Mantissa()) &&
+           a.Exponent() == b.Exponent();
 }
 
 }  // namespace
 
-const BigDouble* EvalScope::Find(const void* key, int variant, std::size_t hash, bool& stable) noexcept {
-    for (std::size_t i = hash & (kSlots - 1), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
-        const Slot& s = g_slots[i];
-        if (!Live(s)) return nullptr;
-        if (s.key == key && s.variant == variant) {
-            stable = s.stable;
-            return &s.value;
-        }
-    }
-    return nullptr;
-}
-
-void EvalScope::Store(const void* key, int variant, std::size_t hash, const BigDouble& value, bool stable) {
-    if (g_occupied * 4 >= static_cast<int>(kSlots) * 3) return;
-    for (std::size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-        Slot& s = g_slots[i];
-        if (!Live(s)) {
-            s = Slot{key, variant, g_generation, g_carry, stable, value};
-            ++stored_;
-            ++g_occupied;
-            return;
-        }
-    }
-}
-
 void EvalScope::Clear() noexcept {
     stored_ = 0;
-    volatile_ = false;
-    if (++g_generation == 0) {
-        for (auto& s : g_slots) s = Slot{};
-        g_generation = 1;
-        g_carry = 0;  // the carried values went with the table: the carry goes on empty
+    reads_ = 0;
+    ++generation_;
+    if (carry_ == 0) return;
+    // A new outermost scope inside the carry: the watched amounts are compared with the last's.
+    ++carryScope_;
+    for (int k = 0; k < kKinds; ++k) {
+        Watched& w = g_watched[static_cast<std::size_t>(k)];
+        if (!w.watched) continue;
+        bool same = true;
+        for (int i = 0; i < w.count; ++i) {
+            if (!SameBits(*w.amounts[i], w.seen[i])) {
+                w.seen[i] = *w.amounts[i];
+                same = false;
+            }
+        }
+        if (!same) sameSince_[k] = carryScope_;
     }
-    // Inside a carry the count only grows (lapsed slots are not counted back): an upper bound,
-    // so a long carry stops memoising early rather than filling the table.
-    if (g_carry == 0) g_occupied = 0;
 }
 
-EvalCarry::EvalCarry() noexcept : owner_(g_carry == 0 && g_carryEnabled) {
+EvalCarry::EvalCarry() noexcept : EvalCarry(std::initializer_list<Watch>{}) {}
+
+EvalCarry::EvalCarry(std::initializer_list<Watch> watched) noexcept
+    : owner_(EvalScope::carry_ == 0 && g_carryEnabled) {
     if (!owner_) return;
-    if (++g_carryCount == 0) g_carryCount = 1;
-    g_carry = g_carryCount;
-    // Slots stamped with an old carry whose number came round again must not come back to life.
-    if (g_carryCount == 1) {
-        for (auto& s : g_slots) s.carry = 0;
+    EvalScope::carry_ = ++g_carryCount;
+    EvalScope::carryScope_ = 0;
+    g_watched = {};
+    for (const Watch& w : watched) {
+        const int k = std::countr_zero(static_cast<unsigned>(w.kind));
+        Watched& slot = g_watched[static_cast<std::size_t>(k)];
+        slot.watched = true;
+        for (const BigDouble* amount : w.amounts) {
+            if (amount == nullptr || slot.count == kMaxAmounts) continue;
+            slot.amounts[slot.count] = amount;
+            slot.seen[slot.count] = *amount;
+            ++slot.count;
+        }
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        EvalScope::sameSince_[k] = g_watched[static_cast<std::size_t>(k)].watched ? 0 : kNever;
     }
 }
 
 EvalCarry::~EvalCarry() {
-    if (owner_) g_carry = 0;
+    if (owner_) EvalScope::carry_ = 0;
 }
 
-bool EvalCarry::Active() noexcept { return g_carry != 0; }
+bool EvalCarry::Active() noexcept { return EvalScope::carry_ != 0; }
 
 void EvalCarry::SetEnabled(bool enabled) noexcept { g_carryEnabled = enabled; }
 

@@ -69,6 +69,14 @@ GameUIForm* GameApp::MainScreen() {
     return menu->m_MenuForm;
 }
 
+bool GameApp::SetAutoSave(bool on) {
+    if (!ProcedureManager::Exists()) return false;
+    auto* menu = ProcedureManager::Instance().GetProcedure<ProcedureMenu>();
+    if (menu == nullptr || !ProcedureManager::Instance().IsCurrent<ProcedureMenu>()) return false;
+    menu->isAutoSave = on;
+    return true;
+}
+
 bool GameApp::RunUntilMainScreen(int maxFrames, double dt, std::string* stuckIn) {
     for (int i = 0; i < maxFrames && MainScreen() == nullptr; ++i) Engine::Frame(dt);
     if (MainScreen() != nullptr) return true;

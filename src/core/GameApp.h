@@ -20,6 +20,10 @@ public:
 
     // The main screen, once it has opened.
     static GameUIForm* MainScreen();
+
+    // Switches the main loop's five-second autosave; on when the main screen opens. False when the
+    // main loop has not started.
+    static bool SetAutoSave(bool on);
 };
 
 }  // namespace idletree

@@ -21,7 +21,7 @@ GlobalCtr::GlobalCtr() : globalMgr(DataManagerPool::Instance().GetModel<GlobalMg
 GlobalCtr::~GlobalCtr() = default;
 
 BigDouble GlobalCtr::Number() const {
-    EvalScope::NoteVolatile();
+    EvalScope::NoteVolatile(Volatile::Energy);
     return globalMgr ? globalMgr->Number() : BigDouble::Zero;
 }
 

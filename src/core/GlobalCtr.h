@@ -27,7 +27,7 @@ public:
     // ConstantPointGen for formulas: it changes inside a carried evaluation, so the read is
     // marked for EvalCarry.
     BigDouble PointRate() const {
-        EvalScope::NoteVolatile();
+        EvalScope::NoteVolatile(Volatile::Rate);
         return ConstantPointGen;
     }
     std::unique_ptr<PlayerEntity> Player;

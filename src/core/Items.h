@@ -25,7 +25,7 @@ public:
     std::string Desc() { EvalScope s; return GetDesc(); }
     BigDouble Cost() { EvalScope s; return GetCost(); }
     bool Unl() { EvalScope s; return GetUnl(); }
-    BigDouble Effect() { return EvalScope::Memo(this, 0, [this] { return ComputeEffect(); }); }
+    BigDouble Effect() { return EvalScope::Memo(m_effectMemo, [this] { return ComputeEffect(); }); }
     std::string EffectDisplay() { EvalScope s; return GetEffectDisplay(); }
     virtual bool ExtraReq() { return false; }
     virtual void OnPurchase() {}
@@ -36,6 +36,9 @@ protected:
     virtual bool GetUnl() = 0;
     virtual BigDouble ComputeEffect() = 0;
     virtual std::string GetEffectDisplay() = 0;
+
+private:
+    MemoCell m_effectMemo;
 };
 
 // A buyable: bought repeatedly, has a level kept by its layer. Buy does not test affordability:
@@ -44,7 +47,7 @@ class BuyablesBase : public ItemBase {
 public:
     std::string Title() { EvalScope s; return GetTitle(); }
     BigDouble Cost() { EvalScope s; return GetCost(); }
-    BigDouble Effect() { return EvalScope::Memo(this, 0, [this] { return ComputeEffect(); }); }
+    BigDouble Effect() { return EvalScope::Memo(m_effectMemo, [this] { return ComputeEffect(); }); }
     std::string Display() { EvalScope s; return GetDisplay(); }
     bool Unl() { EvalScope s; return GetUnl(); }
     bool CanAfford() { EvalScope s; return GetCanAfford(); }
@@ -57,6 +60,9 @@ protected:
     virtual std::string GetDisplay() = 0;
     virtual bool GetUnl() = 0;
     virtual bool GetCanAfford() = 0;
+
+private:
+    MemoCell m_effectMemo;
 };
 
 // A milestone: reached or bought in order. RequirementDesc is the requirement amount.
@@ -78,7 +84,7 @@ public:
     std::string Title() { EvalScope s; return GetTitle(); }
     std::string Desc() { EvalScope s; return GetDesc(); }
     std::string Reward() { EvalScope s; return GetReward(); }
-    BigDouble Effect() { return EvalScope::Memo(this, 0, [this] { return ComputeEffect(); }); }
+    BigDouble Effect() { return EvalScope::Memo(m_effectMemo, [this] { return ComputeEffect(); }); }
     std::string EffectDisplay() { EvalScope s; return GetEffectDisplay(); }
     BigDouble Goal() { EvalScope s; return GetGoal(); }
     bool Unl() { EvalScope s; return GetUnl(); }
@@ -91,6 +97,9 @@ protected:
     virtual std::string GetEffectDisplay() = 0;
     virtual BigDouble GetGoal() = 0;
     virtual bool GetUnl() = 0;
+
+private:
+    MemoCell m_effectMemo;
 };
 
 }  // namespace idletree

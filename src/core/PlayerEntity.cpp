@@ -15,6 +15,7 @@
 #include "layers/tg/TGEntity.h"
 #include "layers/wi/WIEntity.h"
 #include "layers/zf/ZFEntity.h"
+#include "persistence/GlobalMgr.h"
 #include "platform/ChangeCount.h"
 
 namespace idletree {
@@ -49,8 +50,10 @@ void PlayerEntity::OnUpdate(float luojiTime, float realTime) {
     EntityBase& zf = Get(Layer::ZF);
     {
         // Up to the end of the gold's update only the energy points, their rate and the gold
-        // change, so the effects that read none of them are computed once for all three reads.
-        EvalCarry carry;
+        // change, so an effect is computed again only once one of those it read has changed.
+        EvalCarry carry({{Volatile::Energy, {ctr.globalMgr ? ctr.globalMgr->NumberLocation() : nullptr}},
+                         {Volatile::Rate, {&ctr.ConstantPointGen}},
+                         {Volatile::Gold, {&zf.points, &zf.best, &zf.total}}});
         ctr.SetNumber(ctr.Number() + BigDouble(luojiTime) * PointGen());
         zf.Update(luojiTime, realTime);
     }
@@ -88,9 +91,13 @@ BigDouble PlayerEntity::PointGen() {
     if (zf.HaveUpg(1)) g *= zfUpg(1);
     if (zf.HaveUpg(6)) g *= zfUpg(4);
     if (zf.HaveUpg(8)) g *= zfUpg(8);
-    const BigDouble r = zfUpg(4) * zfUpg(8);
-    if (zf.HaveUpg(10)) g *= r;
-    if (jx.HaveUpg(3)) g *= r;
+    // Skills 4 and 8 (with the whole chain below them) are only evaluated for the owners of the
+    // upgrades that use them.
+    if (zf.HaveUpg(10) || jx.HaveUpg(3)) {
+        const BigDouble r = zfUpg(4) * zfUpg(8);
+        if (zf.HaveUpg(10)) g *= r;
+        if (jx.HaveUpg(3)) g *= r;
+    }
     g = g * jx.Effect() * mg.Effect();
     for (int i = 1; i <= 3; ++i) {
         if (bk.HaveBuyables(i)) g *= bk.BuyablesPool.at(i)->Effect();

@@ -32,7 +32,7 @@ public:
     // The gold held (ZF's points). It changes inside a carried evaluation, so the read is marked
     // for EvalCarry; formulas read the gold through here.
     BigDouble Gold() {
-        EvalScope::NoteVolatile();
+        EvalScope::NoteVolatile(Volatile::Gold);
         return Get(Layer::ZF).points;
     }
 

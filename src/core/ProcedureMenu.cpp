@@ -39,7 +39,7 @@ void ProcedureMenu::OnUpdate(ProcedureOwner&, float elapseSeconds, float realEla
     timer += realElapseSeconds;
     if (timer > 5.0f) {
         timer = 0.0f;
-        DataManagerPool::Instance().SaveData();
+        if (isAutoSave) DataManagerPool::Instance().SaveData();
     }
 
     ++playerTimeCount;

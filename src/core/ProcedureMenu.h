@@ -16,6 +16,7 @@ public:
     GameUIForm* m_MenuForm = nullptr;
     int gameuiId = 0;
     float timer = 0.0f;
+    // On from entering; off, the five-second save is skipped (a run whose files are thrown away).
     bool isAutoSave = false;
     ProcedureOwner* m_procedureOwner = nullptr;
     float playerTime = 0.0f;

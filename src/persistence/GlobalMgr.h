@@ -29,6 +29,8 @@ public:
     void SetImgIndex(std::int64_t v) { m_globalData.ImgIndex = v; }
     BigDouble Number() const { return m_globalData.numberD; }
     void SetNumber(const BigDouble& v) { m_globalData.numberD = v; }
+    // Where the energy points are held, for a carried evaluation to watch.
+    const BigDouble* NumberLocation() const { return &m_globalData.numberD; }
     BigDouble MonsterMaxHealth() const { return m_globalData.MonsterMaxHealthD; }
     void SetMonsterMaxHealth(const BigDouble& v) { m_globalData.MonsterMaxHealthD = v; }
     BigDouble MonsterRealHealth() const { return m_globalData.MonsterRealHealthD; }

@@ -7,8 +7,9 @@ namespace {
 
 struct Counted {
     int calls = 0;
+    MemoCell cells[2];
     BigDouble Read(int variant = 0) {
-        return EvalScope::Memo(this, variant, [this] { return BigDouble(++calls); });
+        return EvalScope::Memo(cells[variant], [this] { return BigDouble(++calls); });
     }
 };
 
@@ -34,8 +35,9 @@ TEST(EvalScope, EachEffectOnceInsideOneReadAndAfreshOnTheNext) {
 TEST(EvalScope, NestedMemoReadsShareTheOuterRead) {
     Counted inner;
     int outerCalls = 0;
+    MemoCell outerCell;
     auto outer = [&] {
-        return EvalScope::Memo(&outerCalls, 0, [&] {
+        return EvalScope::Memo(outerCell, [&] {
             ++outerCalls;
             return inner.Read() + inner.Read();
         });
@@ -46,11 +48,20 @@ TEST(EvalScope, NestedMemoReadsShareTheOuterRead) {
     EXPECT_EQ(inner.calls, 2);
 }
 
-TEST(EvalScope, ManyKeysStayCorrectPastTheTableSize) {
+TEST(EvalScope, EveryValueOfALargeReadIsComputedOnce) {
     std::vector<Counted> items(5000);
     EvalScope scope;
     for (auto& c : items) c.Read();
-    for (auto& c : items) EXPECT_LE(c.Read(), BigDouble(2));
+    for (auto& c : items) EXPECT_EQ(c.Read(), BigDouble(1));
+}
+
+TEST(EvalScope, ACopiedObjectStartsWithoutTheOriginalsMemo) {
+    Counted a;
+    EvalScope scope;
+    EXPECT_EQ(a.Read(), BigDouble(1));
+    Counted b = a;  // calls copied as 1: a memo copied along would give 1 again
+    EXPECT_EQ(b.Read(), BigDouble(2));
+    EXPECT_EQ(a.Read(), BigDouble(1));
 }
 
 }  // namespace

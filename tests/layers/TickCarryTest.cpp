@@ -1,5 +1,5 @@
-// The start of a tick keeps the effects that read neither the energy points, their rate nor the
-// gold from one read to the next. These tests play the same game with and without that and
+// The start of a tick keeps the effects from one read to the next while the energy points, their
+// rate and the gold they read stay as they were. These tests play the same game with and without that and
 // compare everything the game holds afterwards, bit for bit.
 #include <gtest/gtest.h>
 
@@ -97,17 +97,18 @@ TEST(TickCarry, PlaysExactlyAsRecomputingEveryRead) {
     }
 }
 
-TEST(TickCarry, AValueReadFromAVolatileAmountIsNotCarried) {
+TEST(TickCarry, AValueReadFromAnUnwatchedVolatileAmountIsNotCarried) {
     int stableCalls = 0, volatileCalls = 0, parentCalls = 0;
-    auto stable = [&] { return EvalScope::Memo(&stableCalls, 0, [&] { return BigDouble(++stableCalls); }); };
+    MemoCell stableCell, volatileCell, parentCell;
+    auto stable = [&] { return EvalScope::Memo(stableCell, [&] { return BigDouble(++stableCalls); }); };
     auto volat = [&] {
-        return EvalScope::Memo(&volatileCalls, 0, [&] {
-            EvalScope::NoteVolatile();
+        return EvalScope::Memo(volatileCell, [&] {
+            EvalScope::NoteVolatile(Volatile::Energy);
             return BigDouble(++volatileCalls);
         });
     };
     // Reads a volatile value through another memoised one: volatile too.
-    auto parent = [&] { return EvalScope::Memo(&parentCalls, 0, [&] { return volat() + BigDouble(++parentCalls); }); };
+    auto parent = [&] { return EvalScope::Memo(parentCell, [&] { return volat() + BigDouble(++parentCalls); }); };
     {
         EvalCarry carry;
         EXPECT_TRUE(EvalCarry::Active());
@@ -123,6 +124,57 @@ TEST(TickCarry, AValueReadFromAVolatileAmountIsNotCarried) {
     EXPECT_FALSE(EvalCarry::Active());
     stable();  // the carry has ended: computed afresh
     EXPECT_EQ(stableCalls, 2);
+}
+
+TEST(TickCarry, AValueIsCarriedUntilAWatchedAmountItReadChanges) {
+    BigDouble energy(5), gold(7), goldBest(7), rate(2);
+    int goldCalls = 0, energyCalls = 0, bothCalls = 0, rateCalls = 0;
+    MemoCell goldCell, energyCell, bothCell, rateCell;
+    auto ofGold = [&] {
+        return EvalScope::Memo(goldCell, [&] {
+            EvalScope::NoteVolatile(Volatile::Gold);
+            ++goldCalls;
+            return gold + goldBest;
+        });
+    };
+    auto ofEnergy = [&] {
+        return EvalScope::Memo(energyCell, [&] {
+            EvalScope::NoteVolatile(Volatile::Energy);
+            ++energyCalls;
+            return energy;
+        });
+    };
+    auto ofBoth = [&] { return EvalScope::Memo(bothCell, [&] { return ofGold() * ofEnergy() + BigDouble(++bothCalls); }); };
+    // The rate is not watched by this carry: never carried.
+    auto ofRate = [&] {
+        return EvalScope::Memo(rateCell, [&] {
+            EvalScope::NoteVolatile(Volatile::Rate);
+            ++rateCalls;
+            return rate;
+        });
+    };
+    auto read = [&] {
+        EvalScope scope;
+        return std::vector<BigDouble>{ofGold(), ofBoth(), ofRate()};
+    };
+    EvalCarry carry({{Volatile::Energy, {&energy}}, {Volatile::Gold, {&gold, &goldBest}}});
+    EXPECT_EQ(read(), (std::vector<BigDouble>{BigDouble(14), BigDouble(71), BigDouble(2)}));
+    EXPECT_EQ(read(), (std::vector<BigDouble>{BigDouble(14), BigDouble(71), BigDouble(2)}));
+    EXPECT_EQ((std::vector<int>{goldCalls, energyCalls, bothCalls, rateCalls}), (std::vector<int>{1, 1, 1, 2}));
+
+    energy = BigDouble(6);  // the gold's value is kept; what read the energy is computed again
+    EXPECT_EQ(read(), (std::vector<BigDouble>{BigDouble(14), BigDouble(86), BigDouble(2)}));
+    EXPECT_EQ((std::vector<int>{goldCalls, energyCalls, bothCalls}), (std::vector<int>{1, 2, 2}));
+
+    goldBest = BigDouble(8);  // any of the gold's amounts counts
+    EXPECT_EQ(read(), (std::vector<BigDouble>{BigDouble(15), BigDouble(93), BigDouble(2)}));
+    EXPECT_EQ((std::vector<int>{goldCalls, energyCalls, bothCalls}), (std::vector<int>{2, 2, 3}));
+
+    gold = BigDouble(6);  // changed and back between two reads: the same value, still kept
+    gold = BigDouble(7);
+    energy = BigDouble(5);
+    EXPECT_EQ(read(), (std::vector<BigDouble>{BigDouble(15), BigDouble(79), BigDouble(2)}));
+    EXPECT_EQ((std::vector<int>{goldCalls, energyCalls, bothCalls}), (std::vector<int>{2, 3, 4}));
 }
 
 }  // namespace

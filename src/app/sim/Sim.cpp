@@ -51,8 +51,8 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 // A private copy of the data directory to play in: the player's own save is never written.
 std::filesystem::path MakeWorkDirectory(std::string& error) {
-    // The game autosaves every five seconds with a sync to the disk; in memory those syncs cost
-    // nothing, so a long run is not held up by the disk.
+    // The saves the game still makes (a reset, a video) sync to the disk; in memory those syncs
+    // cost nothing, so a long run is not held up by the disk.
     std::error_code ec;
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0) {
@@ -270,8 +270,10 @@ int RunSim(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
         return Failure(std::string("the game did not start: ") + e.what());
     }
-    // Nothing shows the screens here: what only feeds their widgets is left undone.
+    // Nothing shows the screens here: what only feeds their widgets is left undone. Nor does
+    // anything read the working copy's files, which go at the end: no autosave.
     Engine::SetWatched(false);
+    GameApp::SetAutoSave(false);
 
     if (o.step > kGameFrame * 1.01) {
         fmt::print(stderr, "idletree sim: frames of {:g} s instead of 1/60 s: results drift from real play\n", o.step);

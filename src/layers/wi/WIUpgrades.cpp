@@ -270,10 +270,11 @@ public:
     WIUpgrades24() : WIUpgrade("龙血会增加龙血的产能", "2500000", true, "x{0}") {}
 
     // The effect without upgrade 29's factor: what upgrade 29 is built from.
-    BigDouble EffectWithout29() { return EvalScope::Memo(this, 1, [this] { return Compute(false); }); }
+    BigDouble EffectWithout29() { return EvalScope::Memo(m_withoutMemo, [this] { return Compute(false); }); }
 
 protected:
     const BigDouble e20 = P("1E20"), e40 = P("1E40"), e80 = P("1E80"), e100 = P("1E100"), e160 = P("1E160");
+    MemoCell m_withoutMemo;
 
     BigDouble ComputeEffect() override { return Compute(true); }
 
@@ -318,9 +319,11 @@ public:
     WIUpgrades29() : WIUpgrade("之前的升级效果对自己生效.", "1E11", true, "x{0}") {}
 
     // The effect without upgrade 34's factor: what upgrade 34 is built from.
-    BigDouble EffectWithout34() { return EvalScope::Memo(this, 1, [this] { return Compute(false); }); }
+    BigDouble EffectWithout34() { return EvalScope::Memo(m_withoutMemo, [this] { return Compute(false); }); }
 
 protected:
+    MemoCell m_withoutMemo;
+
     BigDouble ComputeEffect() override { return Compute(true); }
 
     BigDouble Compute(bool with34) {

@@ -28,7 +28,7 @@ BankEntity& Bk() { return Player().Get<BankEntity>(Layer::BK); }
 
 // The gold amounts change inside a carried evaluation (see EvalCarry): reads say so.
 ZFEntity& GoldAmounts() {
-    EvalScope::NoteVolatile();
+    EvalScope::NoteVolatile(Volatile::Gold);
     return Zf();
 }
 
