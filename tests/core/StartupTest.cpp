@@ -88,6 +88,19 @@ TEST_F(StartupTest, AutosaveOnTheFirstFramePastFiveSeconds) {
     EXPECT_EQ(Menu().timer, 0.0f);
 }
 
+TEST_F(StartupTest, TheAutosaveCanBeSwitchedOffAndOnAgain) {
+    std::filesystem::remove(SaveFile());
+    Menu().timer = 0.0f;
+    ASSERT_TRUE(GameApp::SetAutoSave(false));
+    for (int i = 0; i < 12; ++i) Engine::Frame(1.0);
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    ASSERT_TRUE(GameApp::SetAutoSave(true));
+    for (int i = 0; i < 6; ++i) Engine::Frame(1.0);
+    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+    ResetProcessState();
+    EXPECT_FALSE(GameApp::SetAutoSave(false));  // no main loop to switch
+}
+
 TEST_F(StartupTest, FirstAppearanceIsAnnouncedOnce) {
     int shows = 0;
     MessengerInternal::SetBroadcastHook([&shows](const std::string& name, const std::string&) {
