@@ -142,7 +142,9 @@ public:
     }
 
     // ---- arithmetic ------------------------------------------------------------------------
-    friend BigDouble operator+(BigDouble a, BigDouble b) noexcept {
+    // + and × are forced inline: effects chain thousands of them per tick, and the call costs
+    // about as much as their common path.
+    [[gnu::always_inline]] friend BigDouble operator+(BigDouble a, BigDouble b) noexcept {
         if ((a.m_exponent == ExpLimit) | (b.m_exponent == ExpLimit)) [[unlikely]]
             return FromDoubleOutside(a.Proxy() + b.Proxy());
         if (b.m_mantissa == 0) return a;
@@ -174,7 +176,7 @@ public:
 
     friend BigDouble operator-(BigDouble a, BigDouble b) noexcept { return a + (-b); }
 
-    friend BigDouble operator*(BigDouble a, BigDouble b) noexcept {
+    [[gnu::always_inline]] friend BigDouble operator*(BigDouble a, BigDouble b) noexcept {
         if ((a.m_exponent == ExpLimit) | (b.m_exponent == ExpLimit)) [[unlikely]]
             return FromDoubleOutside(a.Proxy() * b.Proxy());
         double m = a.m_mantissa * b.m_mantissa;
