@@ -282,6 +282,11 @@ public:
     BigDouble Pow(double p) const noexcept {
         if (!IsFinite() || m_mantissa == 0 || !std::isfinite(p) || p == 0) [[unlikely]]
             return PowSpecial(p);
+        // A vanishing power of a value of at least 1 (and below 10^(2^20)) is 1 through the
+        // logarithms as well; this way it skips their subnormal arithmetic, which is slow.
+        if ((p > 0) & (p < 0x1p-100) & (m_mantissa > 0) &
+            (static_cast<std::uint64_t>(m_exponent) < (std::uint64_t{1} << 20))) [[unlikely]]
+            return One;
         if (IsWhole(p)) {
             if (InDoubleRange()) {
                 // Whole powers of short decimals are short decimals: keep the conversions exact.

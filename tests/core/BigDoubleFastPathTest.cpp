@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -89,6 +90,29 @@ TEST(BigDoubleFastPath, WholePowersMatchTheLibrary) {
         ExpectLibraryPow(BigDouble(v), 2.0);
         ExpectLibraryPow(BigDouble(v), 3.0);
     }
+}
+
+// A power too small to move a value of at least 1 off 1 gives exactly 1: below 2^-100 without
+// the logarithms, above it (up to 2^-80) through them, the same.
+TEST(BigDoubleFastPath, AVanishingPowerOfAtLeastOneIsOne) {
+    std::mt19937_64 rng(4);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<std::int64_t> exponent(0, (std::int64_t{1} << 20) - 1);
+    std::uniform_real_distribution<double> scale(-1100.0, -80.0);
+    for (int i = 0; i < kSamples; ++i) {
+        const BigDouble x = BigDouble::FromMantissaExponent(i % 7 == 0 ? 1.0 : mantissa(rng), i % 5 == 0 ? 0 : exponent(rng));
+        const double p = std::exp2(scale(rng));  // down into the subnormals
+        if (p == 0) continue;
+        const BigDouble got = x.Pow(p);
+        ASSERT_TRUE(SameBits(got, BigDouble::One)) << Describe(x) << " ^ " << p << ": " << Describe(got);
+    }
+    for (const double p : {std::numeric_limits<double>::denorm_min(), std::numeric_limits<float>::denorm_min() * 8.0,
+                           0x1p-100, std::nextafter(0x1p-100, 0.0), 0x1p-80}) {
+        EXPECT_TRUE(SameBits(BigDouble(5).Pow(p), BigDouble::One)) << p;
+        EXPECT_TRUE(SameBits(BigDouble::One.Pow(p), BigDouble::One)) << p;
+    }
+    // Not below 1, nor a negative power: the general route, whatever it gives.
+    EXPECT_EQ(BigDouble(0.5).Pow(0x1p-120), BigDouble(0.5).Pow(0x1p-120));
 }
 
 }  // namespace
