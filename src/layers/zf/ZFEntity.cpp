@@ -44,7 +44,7 @@ void ZFEntity::StartData() {
     type = 1;
 }
 
-bool ZFEntity::HaveUpg(int id) {
+bool ZFEntity::HaveUpgAfresh(int id) {
     if (ZFItemList == nullptr) return false;
     if (EvalScope::Active() && id >= 0 && id < 64) {
         if (m_ownedSerial != EvalScope::Serial() || m_ownedList != ZFItemList || m_ownedSize != ZFItemList->size()) {

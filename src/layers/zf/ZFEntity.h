@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "core/EntityBase.h"
+#include "core/EvalScope.h"
 
 namespace idletree {
 
-class ZFEntity : public EntityBase {
+class ZFEntity final : public EntityBase {
 public:
     // Owned gold skills in purchase order: the save record's own list, bound by StartData.
     std::vector<int>* ZFItemList = nullptr;
@@ -17,7 +18,14 @@ public:
 
     void Init() override;
     void StartData() override;
-    bool HaveUpg(int id) override;
+    // Inline while the bits of this scope stand (the skills' products ask on every factor).
+    bool HaveUpg(int id) override {
+        if (EvalScope::Active() && m_ownedSerial == EvalScope::Serial() && ZFItemList != nullptr &&
+            m_ownedList == ZFItemList && m_ownedSize == ZFItemList->size() && static_cast<unsigned>(id) < 64u) {
+            return ((m_ownedBits >> id) & 1u) != 0;
+        }
+        return HaveUpgAfresh(id);
+    }
     bool HaveMilestone(int id) override;
     void Update(float luojiTime, float realTime) override;
     void AutoMate() override;
@@ -40,6 +48,8 @@ protected:
     std::string GetMicrotabs() override;
 
 private:
+    bool HaveUpgAfresh(int id);
+
     // The owned skills as bits, kept for one evaluation scope: effects ask for ownership hundreds
     // of times per read. The list's address and length guard against a purchase or reset.
     std::uint64_t m_ownedBits = 0;
