@@ -93,10 +93,12 @@ BigDouble PlayerEntity::PointGen() {
     if (zf.HaveUpg(8)) g *= zfUpg(8);
     // Skills 4 and 8 (with the whole chain below them) are only evaluated for the owners of the
     // upgrades that use them.
-    if (zf.HaveUpg(10) || jx.HaveUpg(3)) {
+    const bool zf10 = zf.HaveUpg(10);
+    const bool jx3 = jx.HaveUpg(3);
+    if (zf10 || jx3) {
         const BigDouble r = zfUpg(4) * zfUpg(8);
-        if (zf.HaveUpg(10)) g *= r;
-        if (jx.HaveUpg(3)) g *= r;
+        if (zf10) g *= r;
+        if (jx3) g *= r;
     }
     g = g * jx.Effect() * mg.Effect();
     for (int i = 1; i <= 3; ++i) {
