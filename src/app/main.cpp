@@ -1,4 +1,6 @@
 // idletree: subcommand dispatch.
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,10 +23,30 @@
 
 using namespace idletree;
 
+namespace {
+
+// Where the subcommand stands: after the general flags written before it (and their values).
+std::size_t CommandPosition(const std::vector<std::string>& words) {
+    static const std::vector<std::string> kWithValue = {"--data-dir", "--clock",  "--seed", "--key", "--frames",
+                                                        "--screenshot", "--script", "--in",   "--out"};
+    std::size_t i = 0;
+    while (i < words.size() && words[i].starts_with("-")) {
+        const bool takesValue = std::find(kWithValue.begin(), kWithValue.end(), words[i]) != kWithValue.end();
+        i += takesValue ? 2 : 1;
+    }
+    return i;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
-    // The simulator parses its own flags.
-    if (!words.empty() && words[0] == "sim") return RunSim({words.begin() + 1, words.end()});
+    // The simulator parses its own flags, those written before its name too.
+    if (const std::size_t at = CommandPosition(words); at < words.size() && words[at] == "sim") {
+        std::vector<std::string> simArgs(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
+        simArgs.insert(simArgs.end(), words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
+        return RunSim(simArgs);
+    }
     const ParsedCommandLine parsed = ParseCommandLine(words);
     if (parsed.error) {
         fmt::print(stderr, "idletree: {}\n\n{}", parsed.error->message, UsageText());

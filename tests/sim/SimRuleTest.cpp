@@ -31,7 +31,9 @@ TEST(SimRule, ResetPaysByStrategy) {
         {"greedy not stale yet", SimStrategy::Greedy, false, 10, 100, 119, false},
         {"patient stale layer takes half", SimStrategy::Patient, false, 50, 100, 600, true},
         {"patient stale, less than half", SimStrategy::Patient, false, 49, 100, 600, false},
-        {"static layer resets when it can", SimStrategy::Patient, true, 1, 1e6, 0, true},
+        {"static layer, greedy resets when it can", SimStrategy::Greedy, true, 1, 1e6, 0, true},
+        {"static layer, patient waits after its last reset", SimStrategy::Patient, true, 1, 1e6, 299, false},
+        {"static layer, patient after the wait", SimStrategy::Patient, true, 1, 1e6, 300, true},
         {"static layer with no gain", SimStrategy::Greedy, true, 0, 5, 1e9, false},
     };
     for (const ResetCase& c : cases) {

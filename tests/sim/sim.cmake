@@ -1,6 +1,6 @@
 # The simulator from the command line: a short run leaves its three files, a bad flag is a usage
 # error, and the player's own save is only read.
-foreach(case run usage save_untouched)
+foreach(case run usage save_untouched damaged_save stopped)
   add_test(NAME sim.${case}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:idletree> -DCASE=${case}
             -DWORK=${CMAKE_CURRENT_BINARY_DIR}/sim/${case}

@@ -2,16 +2,22 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/sim/SimBot.h"
 #include "app/sim/SimRecord.h"
@@ -67,6 +73,85 @@ std::filesystem::path MakeWorkDirectory(std::string& error) {
     return pattern;
 }
 
+// Set by SIGINT, SIGTERM or SIGHUP: the run stops at the next frame and still removes its copy.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) { g_stopSignal = signal; }
+
+// Restores the previous handlers when the run ends.
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        g_stopSignal = 0;
+        for (std::size_t i = 0; i < kSignals.size(); ++i) m_previous[i] = std::signal(kSignals[i], NoteStopSignal);
+        // A closed pipe on standard output is an error to report, not a silent death that would
+        // leave the working copy behind.
+        m_previousPipe = std::signal(SIGPIPE, SIG_IGN);
+    }
+    ~StopOnSignals() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) std::signal(kSignals[i], m_previous[i]);
+        std::signal(SIGPIPE, m_previousPipe);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<void (*)(int), 3> m_previous{};
+    void (*m_previousPipe)(int) = SIG_DFL;
+};
+
+// Whether files can be made in `dir`: found now, not after hours of simulation.
+std::string WritableProblem(const std::filesystem::path& dir) {
+    std::string probe = (dir / ".idletree-sim-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    unlink(probe.c_str());
+    return {};
+}
+
+// The files a start reads from a data directory: the settings and the saves with their backups.
+// Nothing else is copied (a data directory may hold anything beside them).
+std::string CopySaves(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path settings = from / "settings.json";
+    if (fs::exists(settings, ec)) {
+        fs::copy_file(settings, to / "settings.json", ec);
+        if (ec) return fmt::format("cannot copy '{}': {}", settings.string(), ec.message());
+    }
+    const fs::path saves = from / "LocalFile" / "dataFile";
+    if (!fs::is_directory(saves, ec)) return {};
+    const fs::path target = to / "LocalFile" / "dataFile";
+    fs::create_directories(target, ec);
+    if (ec) return fmt::format("cannot make '{}': {}", target.string(), ec.message());
+    for (fs::directory_iterator it(saves, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        fs::copy_file(it->path(), target / it->path().filename(), ec);
+        if (ec) return fmt::format("cannot copy '{}': {}", it->path().string(), ec.message());
+    }
+    if (ec) return fmt::format("cannot read '{}': {}", saves.string(), ec.message());
+    return {};
+}
+
+// The files the start moved aside as damaged (named <file>.corrupt-<date>-<time>).
+std::vector<std::string> DamagedFiles(const std::filesystem::path& work) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> damaged;
+    for (const fs::path& dir : {work, work / "LocalFile" / "dataFile"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const auto at = name.find(".corrupt-");
+            if (at != std::string::npos) damaged.push_back(name.substr(0, at));
+        }
+    }
+    std::sort(damaged.begin(), damaged.end());
+    damaged.erase(std::unique(damaged.begin(), damaged.end()), damaged.end());
+    return damaged;
+}
+
 class Progress {
 public:
     explicit Progress(double totalSeconds) : m_total(totalSeconds), m_terminal(isatty(fileno(stderr)) != 0) {}
@@ -86,6 +171,7 @@ public:
             m_nextPlain = (percent / 10 + 1) * 10;
         }
     }
+    bool Terminal() const { return m_terminal; }
     void Done() {
         Show(m_total);
         if (m_terminal) fmt::print(stderr, "\n");
@@ -122,18 +208,24 @@ std::string SimHelpText() {
         "\n"
         "  --hours H          game hours to play (more than 0, at most {0:g})\n"
         "  --strategy NAME    greedy (default) or patient:\n"
-        "                       greedy  resets a layer when the gain at least equals the points it\n"
-        "                               holds (doubles them), or after 2 minutes without a reset of\n"
-        "                               it for a tenth of them; tries a challenge after 5 minutes\n"
-        "                               without any reset and gives it up after 10\n"
-        "                       patient resets when the gain is at least 3 times the points held,\n"
-        "                               or after 10 minutes for half of them; tries a challenge\n"
-        "                               after 20 minutes without a reset and gives it up after 30\n"
-        "                     both reset a layer that costs more with each point (temples, tombs)\n"
-        "                     whenever they can, the highest layer first, one reset a decision\n"
-        "  --data-dir DIR     start from the save in DIR (copied; DIR itself is not written);\n"
+        "                       greedy  resets a layer as soon as it can buy the layer's next\n"
+        "                               point; the spellcasters (whose gain grows as they wait)\n"
+        "                               when the gain at least equals the points held (doubles\n"
+        "                               them), or after 2 minutes without a reset for a tenth of\n"
+        "                               them; tries a challenge after 5 minutes without any\n"
+        "                               reset and gives it up after 10\n"
+        "                       patient resets a layer no sooner than 5 minutes after its last\n"
+        "                               reset of it, letting the layers below grow; the\n"
+        "                               spellcasters when the gain is at least 3 times the points\n"
+        "                               held, or after 10 minutes for half of them; tries a\n"
+        "                               challenge after 20 minutes without a reset and gives it\n"
+        "                               up after 30\n"
+        "                     both reset the highest layer first, one reset a decision\n"
+        "  --data-dir DIR     start from the save in DIR (its settings and save files are\n"
+        "                     copied; DIR itself is not written; a damaged save is an error);\n"
         "                     without it, a new game\n"
-        "  --out DIR          where progress.csv, events.csv and progress.png go (default sim-out)\n"
+        "  --out DIR          where progress.csv, events.csv and progress.png go (default sim-out);\n"
+        "                     checked for writing before the run\n"
         "  --seed N           seed of the random generator (default 1: runs repeat exactly)\n"
         "  --step SECONDS     the frame, default 1/60 s as in the game, at most {1:g} s; a coarser\n"
         "                     frame runs faster but the results drift from real play\n"
@@ -220,6 +312,10 @@ std::optional<SimOptions> ParseSimArgs(const std::vector<std::string>& args, std
         error = "--hours is needed";
         return std::nullopt;
     }
+    if (haveHours && std::llround(o.hours * 3600.0 / o.step) < 1) {
+        error = fmt::format("--hours {:g} is shorter than one frame ({:.4g} s)", o.hours, o.step);
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -237,9 +333,14 @@ int RunSim(const std::vector<std::string>& args) {
     if (const FsStatus made = FileSystem::CreateDirectories(out); !made) {
         return Failure(fmt::format("the output directory '{}' cannot be used: {}", out.string(), made.error));
     }
-    if (o.dataDir && !FileSystem::IsDirectory(*o.dataDir)) {
-        return Failure(fmt::format("the data directory '{}' does not exist", *o.dataDir));
+    if (const std::string problem = WritableProblem(out); !problem.empty()) {
+        return Failure(fmt::format("the output directory '{}' cannot be written: {}", out.string(), problem));
     }
+    if (o.dataDir && !FileSystem::IsDirectory(*o.dataDir)) {
+        return Failure(fmt::format("the data directory '{}' {}", *o.dataDir,
+                                   FileSystem::Exists(*o.dataDir) ? "is not a directory" : "does not exist"));
+    }
+    const StopOnSignals stopOnSignals;
     const std::filesystem::path work = MakeWorkDirectory(error);
     if (work.empty()) return Failure(error);
     // The working copy goes at the end however the run ends.
@@ -251,9 +352,9 @@ int RunSim(const std::vector<std::string>& args) {
         }
     } cleanup{work};
     if (o.dataDir) {
-        std::error_code ec;
-        std::filesystem::copy(*o.dataDir, work, std::filesystem::copy_options::recursive, ec);
-        if (ec) return Failure(fmt::format("cannot copy the save in '{}': {}", *o.dataDir, ec.message()));
+        if (const std::string failed = CopySaves(*o.dataDir, work); !failed.empty()) {
+            return Failure(fmt::format("cannot copy the save in '{}': {}", *o.dataDir, failed));
+        }
     }
 
     // The wall clock moves with game time, so daily refreshes and timers follow the run.
@@ -269,6 +370,14 @@ int RunSim(const std::vector<std::string>& args) {
         }
     } catch (const std::exception& e) {
         return Failure(std::string("the game did not start: ") + e.what());
+    }
+    // The game sets a damaged file aside and goes on from its backup or a new game; a run asked
+    // to start from a save says so instead of playing from something else.
+    if (const std::vector<std::string> damaged = DamagedFiles(work); o.dataDir && !damaged.empty()) {
+        return Failure(fmt::format(
+            "the save in '{}' is damaged ({}): the run would not start from it; "
+            "`idletree save check --data-dir {}` tells more",
+            *o.dataDir, fmt::join(damaged, ", "), *o.dataDir));
     }
     // Nothing shows the screens here: what only feeds their widgets is left undone. Nor does
     // anything read the working copy's files, which go at the end: no autosave.
@@ -293,6 +402,12 @@ int RunSim(const std::vector<std::string>& args) {
     auto lastShown = started;
     progress.Show(0);
     for (long long f = 1; f <= frames; ++f) {
+        if (g_stopSignal != 0) [[unlikely]] {
+            if (progress.Terminal()) fmt::print(stderr, "\n");
+            fmt::print(stderr, "idletree sim: stopped by signal {} after {:.2f} of {:.2f} game hours; nothing written\n",
+                       static_cast<int>(g_stopSignal), static_cast<double>(f - 1) * o.step / 3600.0, o.hours);
+            return 128 + g_stopSignal;
+        }
         Engine::Frame(o.step);
         const double now = static_cast<double>(f) * o.step;
         record.NoteEnergy();
@@ -332,15 +447,22 @@ int RunSim(const std::vector<std::string>& args) {
         unlocked += (unlocked.empty() ? "" : " ") + std::string(LayerName(l));
     }
     const double ticks = static_cast<double>(frames / kFramesPerTick);
-    const double perFrame = frames > 0 ? wall / static_cast<double>(frames) : 0.0;
+    const double perFrame = wall / static_cast<double>(frames);
     const double gameDay = perFrame * (86400.0 / kGameFrame);
     const bool ownRate = o.step <= kGameFrame * 1.01;
     fmt::print("strategy:            {}\n", SimStrategyName(o.strategy));
-    fmt::print("game time simulated: {:.2f} h ({} frames of {:.4g} s)\n", total / 3600.0, frames, o.step);
+    fmt::print("game time simulated: {:.2f} h ({} frames of {:.4g} s)\n",
+               static_cast<double>(frames) * o.step / 3600.0, frames, o.step);
     fmt::print("wall time:           {:.2f} s\n", wall);
     fmt::print("ticks per second:    {:.0f}\n", wall > 0 ? ticks / wall : 0.0);
-    fmt::print("game day at the game's own rate: {:.2f} s of wall time{}\n", gameDay,
-               ownRate ? "" : " (estimated from the coarser frames)");
+    // The bot decides every half game second whatever the frame, so a coarser frame says little
+    // about the pace of the game's own one.
+    if (ownRate) {
+        fmt::print("game day at the game's own rate: {:.2f} s of wall time\n", gameDay);
+    } else {
+        fmt::print("game day at the game's own rate: not measured with frames of {:g} s (run without --step)\n",
+                   o.step);
+    }
     fmt::print("best level:          {}\n", GlobalCtr::I().globalMgr->BestLevel());
     fmt::print("layers unlocked:     {}/{}{}{}\n", unlockedCount, LayerCount, unlocked.empty() ? "" : ": ", unlocked);
     fmt::print("challenges done:     {}/{}\n", record.ChallengesDone(),
@@ -349,6 +471,9 @@ int RunSim(const std::vector<std::string>& args) {
     fmt::print("output:              {}\n", (out / "progress.csv").string());
     fmt::print("                     {}\n", (out / "events.csv").string());
     fmt::print("                     {}\n", (out / "progress.png").string());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return Failure(fmt::format("cannot write the summary to standard output: {}", std::strerror(errno)));
+    }
     return 0;
 }
 

@@ -24,22 +24,24 @@ struct SimRuleSet {
     double staleGainFactor;    // ... resets for a smaller gain: this many times the points held
     double challengeStall;     // seconds without any reset before the bot tries a challenge
     double challengeGiveUp;    // seconds in a challenge before the bot leaves it unfinished
+    double staticWaitSeconds;  // a static layer resets no sooner than this after its last reset
 };
 
 inline constexpr SimRuleSet SimRules(SimStrategy s) {
-    return s == SimStrategy::Greedy ? SimRuleSet{1.0, 120.0, 0.1, 300.0, 600.0}
-                                    : SimRuleSet{3.0, 600.0, 0.5, 1200.0, 1800.0};
+    return s == SimStrategy::Greedy ? SimRuleSet{1.0, 120.0, 0.1, 300.0, 600.0, 0.0}
+                                    : SimRuleSet{3.0, 600.0, 0.5, 1200.0, 1800.0, 300.0};
 }
 
 // Whether resetting a layer pays. A static layer (costs climb with each point) gains one point at a
-// time and resets whenever it can; a normal layer resets once the gain reaches gainFactor times
+// time: its gain is no reason to wait, so it resets whenever it can once staticWaitSeconds have
+// passed since its last reset (the patient bot lets the layers below it grow); a normal layer resets once the gain reaches gainFactor times
 // the points it holds (at least one point), or, when the layer has not been reset for staleSeconds,
 // once the gain reaches staleGainFactor times the points, so a slow layer does not stall forever.
 inline bool SimShouldReset(SimStrategy strategy, bool staticLayer, const BigDouble& gain, const BigDouble& points,
                            double secondsSinceLastReset) {
     if (gain.IsNaN() || !(gain >= BigDouble::One)) return false;
-    if (staticLayer) return true;
     const SimRuleSet r = SimRules(strategy);
+    if (staticLayer) return secondsSinceLastReset >= r.staticWaitSeconds;
     const BigDouble held = BigDouble::Max(points, BigDouble::One);
     if (gain >= held * BigDouble(r.gainFactor)) return true;
     return secondsSinceLastReset >= r.staleSeconds && gain >= points * BigDouble(r.staleGainFactor);
