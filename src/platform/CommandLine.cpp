@@ -1,6 +1,8 @@
 #include "platform/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -34,7 +36,8 @@ std::string UsageText() {
         "  --clock YYYY-MM-DDTHH:MM:SS\n"
         "                     start the local wall clock there; it then advances with frame time only\n"
         "  --seed N           seed of the random generator (0 to 4294967295)\n"
-        "  --key KEY          the save files' key, for the save tool (default: the setting Save.DesKey)\n"
+        "  --key KEY          save: the save files' key (default: $IDLETREE_SAVE_KEY, else the\n"
+        "                     setting Save.DesKey, else the built-in key)\n"
         "  --frames N         play: run N frames, then close the window as a player would\n"
         "  --screenshot FILE  play: write a PNG of the last frame\n"
         "  --script FILE      play: drive the window with a play script (idletree play --help)\n"
@@ -52,6 +55,32 @@ bool IsKnownCommand(const std::string& word) {
         if (word == s.name) return true;
     }
     return false;
+}
+
+// The flags each subcommand reads; any other is a mistake to report, not to ignore (a --key given
+// to the console would otherwise play with the wrong key and set the saves aside).
+struct CommandFlags {
+    const char* command;
+    std::vector<std::string_view> flags;
+};
+
+const std::vector<CommandFlags>& FlagsByCommand() {
+    static const std::vector<CommandFlags> list = {
+        {"play", {"--data-dir", "--clock", "--seed", "--frames", "--screenshot", "--script"}},
+        {"console", {"--data-dir", "--clock", "--seed"}},
+        {"save", {"--data-dir", "--key", "--in", "--out"}},
+    };
+    return list;
+}
+
+// The subcommands that read `flag`, for the error message.
+std::string CommandsReading(std::string_view flag) {
+    std::string out;
+    for (const auto& c : FlagsByCommand()) {
+        if (std::find(c.flags.begin(), c.flags.end(), flag) == c.flags.end()) continue;
+        out += (out.empty() ? "" : " and ") + std::string(c.command);
+    }
+    return out;
 }
 
 bool ValidClock(const std::string& v) {
@@ -77,8 +106,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     bool haveCommand = false;
     auto fail = [](std::string msg) { return ParsedCommandLine{std::nullopt, CommandLineError{std::move(msg)}}; };
 
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < argv.size(); ++i) {
         const std::string& a = argv[i];
+        if (a.starts_with("--") && a != "--help" && a != "--version") given.push_back(a);
         auto value = [&](std::string& out, bool anyText = false) -> bool {
             // A flag right after a flag is the next flag, not this one's value (a key may be any text).
             if (i + 1 >= argv.size() || (!anyText && argv[i + 1].starts_with("--"))) return false;
@@ -138,6 +169,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
             haveCommand = true;
         } else {
             line.args.push_back(a);
+        }
+    }
+    for (const auto& c : FlagsByCommand()) {
+        if (line.command != c.command) continue;
+        for (const std::string& flag : given) {
+            if (std::find(c.flags.begin(), c.flags.end(), flag) != c.flags.end()) continue;
+            return fail(fmt::format("{} is not a flag of {} (it is one of {})", flag, line.command, CommandsReading(flag)));
         }
     }
     return ParsedCommandLine{line, std::nullopt};
