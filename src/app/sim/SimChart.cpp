@@ -1,7 +1,10 @@
 // The progress chart, drawn with Cairo: one line per currency, log10 of the amount against game
-// hours.
+// hours. The energy points and gold run to hundreds of decades while the layers' points stay within
+// a few, so once a layer holds something they get a panel of their own under the first, each panel
+// with its own scale; the two share the time axis.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -13,26 +16,27 @@ namespace idletree {
 
 namespace {
 
+constexpr int kSeries = 1 + LayerCount;
 constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr double kLeft = 80, kRight = 170, kTop = 50, kBottom = 60;
+constexpr int kHeightOne = 720, kHeightTwo = 900;
+constexpr double kLeft = 80, kRight = 170, kTop = 50, kBottom = 60, kPanelGap = 24;
 
 struct Rgb {
     double r, g, b;
 };
 
 // Distinct on white, one per series.
-constexpr std::array<Rgb, 1 + LayerCount> kColours = {{{0.10, 0.35, 0.85},
-                                                      {0.85, 0.65, 0.00},
-                                                      {0.55, 0.30, 0.10},
-                                                      {0.20, 0.65, 0.30},
-                                                      {0.05, 0.55, 0.55},
-                                                      {0.60, 0.20, 0.70},
-                                                      {0.85, 0.20, 0.20},
-                                                      {0.45, 0.45, 0.45},
-                                                      {0.95, 0.45, 0.70},
-                                                      {0.30, 0.75, 0.95},
-                                                      {0.00, 0.00, 0.00}}};
+constexpr std::array<Rgb, kSeries> kColours = {{{0.10, 0.35, 0.85},
+                                               {0.85, 0.65, 0.00},
+                                               {0.55, 0.30, 0.10},
+                                               {0.20, 0.65, 0.30},
+                                               {0.05, 0.55, 0.55},
+                                               {0.60, 0.20, 0.70},
+                                               {0.85, 0.20, 0.20},
+                                               {0.45, 0.45, 0.45},
+                                               {0.95, 0.45, 0.70},
+                                               {0.30, 0.75, 0.95},
+                                               {0.00, 0.00, 0.00}}};
 
 // A step between ticks that gives at most about `count` of them over `span`.
 double NiceStep(double span, int count) {
@@ -52,117 +56,191 @@ void Text(cairo_t* cr, double x, double y, const std::string& s, double alignX) 
     cairo_show_text(cr, s.c_str());
 }
 
-}  // namespace
+struct Tick {
+    double log10;
+    std::string label;
+};
 
-std::string WriteProgressChart(const std::vector<SimSample>& samples, const std::string& title,
-                               const std::filesystem::path& file) {
-    constexpr int kSeries = 1 + LayerCount;
-    // Only the series that ever held something are drawn (and listed).
-    std::array<bool, kSeries> used{};
-    double lo = INFINITY, hi = -INFINITY, tEnd = 0;
+// Whole decades over a wide range; over three decades or fewer, 1, 2 and 5 of each decade too, so
+// a layer that never grows past a few dozen still gets a readable scale.
+std::vector<Tick> YTicks(double lo, double hi) {
+    std::vector<Tick> ticks;
+    if (hi - lo <= 3) {
+        for (long long e = static_cast<long long>(lo); e <= static_cast<long long>(hi); ++e) {
+            for (int m : {1, 2, 5}) {
+                const double v = static_cast<double>(e) + std::log10(static_cast<double>(m));
+                if (v > hi + 1e-9) break;
+                ticks.push_back({v, fmt::format("{}e{}", m, e)});
+            }
+        }
+        return ticks;
+    }
+    const double step = std::max(1.0, std::ceil(NiceStep(hi - lo, 10)));
+    for (double v = std::ceil(lo / step) * step; v <= hi + 1e-9; v += step) {
+        ticks.push_back({v, fmt::format("1e{}", static_cast<long long>(v))});
+    }
+    return ticks;
+}
+
+struct Panel {
+    std::vector<int> series;  // indices into SimSample::log10
+    std::string yTitle;
+    double lo = 0, hi = 1;      // log10 range, whole decades
+    double top = 0, height = 0; // in pixels
+};
+
+void FitRange(Panel& p, const std::vector<SimSample>& samples) {
+    double lo = INFINITY, hi = -INFINITY;
     for (const SimSample& s : samples) {
-        tEnd = std::max(tEnd, s.time / 3600.0);
-        for (int k = 0; k < kSeries; ++k) {
+        for (int k : p.series) {
             const double v = s.log10[k];
             if (!std::isfinite(v)) continue;
-            used[k] = true;
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
     }
     if (!std::isfinite(lo)) lo = 0, hi = 1;
-    lo = std::floor(std::min(lo, 0.0));
-    hi = std::ceil(hi);
-    if (hi <= lo) hi = lo + 1;
+    p.lo = std::floor(std::min(lo, 0.0));
+    p.hi = std::ceil(hi);
+    if (p.hi <= p.lo) p.hi = p.lo + 1;
+}
+
+}  // namespace
+
+std::string WriteProgressChart(const std::vector<SimSample>& samples, const std::string& title,
+                               const std::filesystem::path& file) {
+    // Only the series that ever held something are drawn (and listed).
+    std::array<bool, kSeries> used{};
+    double tEnd = 0;
+    for (const SimSample& s : samples) {
+        tEnd = std::max(tEnd, s.time / 3600.0);
+        for (int k = 0; k < kSeries; ++k) {
+            if (std::isfinite(s.log10[k])) used[k] = true;
+        }
+    }
     if (!(tEnd > 0)) tEnd = 1.0 / 60;
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    std::vector<Panel> panels(1);
+    panels[0].yTitle = "energy points, gold (log scale)";
+    for (int k : {0, 1}) {
+        if (used[k]) panels[0].series.push_back(k);
+    }
+    Panel layers;
+    layers.yTitle = "layer points (log scale)";
+    for (int k = 2; k < kSeries; ++k) {
+        if (used[k]) layers.series.push_back(k);
+    }
+    if (!layers.series.empty()) panels.push_back(std::move(layers));
+
+    const int height = panels.size() == 1 ? kHeightOne : kHeightTwo;
+    const double plotW = kWidth - kLeft - kRight;
+    const double panelH =
+        (height - kTop - kBottom - kPanelGap * static_cast<double>(panels.size() - 1)) /
+        static_cast<double>(panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        FitRange(panels[i], samples);
+        panels[i].top = kTop + static_cast<double>(i) * (panelH + kPanelGap);
+        panels[i].height = panelH;
+    }
+    const Panel& last = panels.back();
+    const double plotBottom = last.top + last.height;
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
     auto px = [&](double hours) { return kLeft + hours / tEnd * plotW; };
-    auto py = [&](double lg) { return kTop + (hi - lg) / (hi - lo) * plotH; };
-
-    // Grid and tick labels.
-    cairo_set_font_size(cr, 13);
-    cairo_set_line_width(cr, 1);
-    const double yStep = std::max(1.0, std::ceil(NiceStep(hi - lo, 10)));
-    for (double v = std::ceil(lo / yStep) * yStep; v <= hi + 1e-9; v += yStep) {
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-        cairo_move_to(cr, kLeft, py(v));
-        cairo_line_to(cr, kLeft + plotW, py(v));
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        Text(cr, kLeft - 8, py(v) + 4, fmt::format("1e{}", static_cast<long long>(v)), 1.0);
-    }
     const double xStep = NiceStep(tEnd, 12);
-    for (double h = 0; h <= tEnd + 1e-9; h += xStep) {
+    const auto xTicks = static_cast<int>(std::floor(tEnd / xStep + 1e-9));
+    const auto& names = SimSeriesNames();
+
+    for (const Panel& p : panels) {
+        // A margin inside the frame, so a line at the end of the range does not hide in it.
+        const double pad = 0.03 * (p.hi - p.lo);
+        const double top = p.hi + pad, span = p.hi - p.lo + 2 * pad;
+        auto py = [&](double lg) { return p.top + (top - lg) / span * p.height; };
+
+        // Grid and tick labels.
+        cairo_set_font_size(cr, 13);
+        cairo_set_line_width(cr, 1);
+        for (const Tick& t : YTicks(p.lo, p.hi)) {
+            cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+            cairo_move_to(cr, kLeft, py(t.log10));
+            cairo_line_to(cr, kLeft + plotW, py(t.log10));
+            cairo_stroke(cr);
+            cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+            Text(cr, kLeft - 8, py(t.log10) + 4, t.label, 1.0);
+        }
         cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-        cairo_move_to(cr, px(h), kTop);
-        cairo_line_to(cr, px(h), kTop + plotH);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        Text(cr, px(h), kTop + plotH + 18, fmt::format("{:g}", h), 0.5);
-    }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_rectangle(cr, kLeft, kTop, plotW, plotH);
-    cairo_stroke(cr);
-
-    // Axis titles and the chart's title.
-    cairo_set_font_size(cr, 15);
-    Text(cr, kLeft + plotW / 2, kHeight - 15, "game time (hours)", 0.5);
-    cairo_save(cr);
-    cairo_translate(cr, 22, kTop + plotH / 2);
-    cairo_rotate(cr, -M_PI / 2);
-    Text(cr, 0, 0, "amount (log scale)", 0.5);
-    cairo_restore(cr);
-    cairo_set_font_size(cr, 18);
-    Text(cr, kLeft + plotW / 2, 30, title, 0.5);
-
-    // The lines; a stretch with nothing held is a gap.
-    cairo_rectangle(cr, kLeft, kTop, plotW, plotH);
-    cairo_clip(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    for (int k = 0; k < kSeries; ++k) {
-        if (!used[k]) continue;
-        cairo_set_source_rgb(cr, kColours[k].r, kColours[k].g, kColours[k].b);
-        bool drawing = false;
-        for (const SimSample& s : samples) {
-            const double v = s.log10[k];
-            if (!std::isfinite(v)) {
-                drawing = false;
-                continue;
-            }
-            if (drawing) {
-                cairo_line_to(cr, px(s.time / 3600.0), py(v));
-            } else {
-                cairo_move_to(cr, px(s.time / 3600.0), py(v));
-                drawing = true;
-            }
+        for (int i = 0; i <= xTicks; ++i) {
+            cairo_move_to(cr, px(i * xStep), p.top);
+            cairo_line_to(cr, px(i * xStep), p.top + p.height);
         }
         cairo_stroke(cr);
-    }
-    cairo_reset_clip(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_rectangle(cr, kLeft, p.top, plotW, p.height);
+        cairo_stroke(cr);
 
-    // The legend, beside the plot.
-    cairo_set_font_size(cr, 14);
-    double ly = kTop + 10;
-    const auto& names = SimSeriesNames();
-    for (int k = 0; k < kSeries; ++k) {
-        if (!used[k]) continue;
-        cairo_set_source_rgb(cr, kColours[k].r, kColours[k].g, kColours[k].b);
-        cairo_rectangle(cr, kLeft + plotW + 15, ly - 9, 22, 10);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        std::string label = names[k];
-        std::replace(label.begin(), label.end(), '_', ' ');
-        Text(cr, kLeft + plotW + 45, ly, label, 0.0);
-        ly += 22;
+        cairo_set_font_size(cr, 15);
+        cairo_save(cr);
+        cairo_translate(cr, 22, p.top + p.height / 2);
+        cairo_rotate(cr, -M_PI / 2);
+        Text(cr, 0, 0, p.yTitle, 0.5);
+        cairo_restore(cr);
+
+        // The lines; a stretch with nothing held is a gap.
+        cairo_save(cr);
+        cairo_rectangle(cr, kLeft, p.top, plotW, p.height);
+        cairo_clip(cr);
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (int k : p.series) {
+            cairo_set_source_rgb(cr, kColours[k].r, kColours[k].g, kColours[k].b);
+            bool drawing = false;
+            for (const SimSample& s : samples) {
+                const double v = s.log10[k];
+                if (!std::isfinite(v)) {
+                    drawing = false;
+                    continue;
+                }
+                if (drawing) {
+                    cairo_line_to(cr, px(s.time / 3600.0), py(v));
+                } else {
+                    cairo_move_to(cr, px(s.time / 3600.0), py(v));
+                    drawing = true;
+                }
+            }
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+
+        // The legend, beside the panel.
+        cairo_set_font_size(cr, 14);
+        double ly = p.top + 10;
+        for (int k : p.series) {
+            cairo_set_source_rgb(cr, kColours[k].r, kColours[k].g, kColours[k].b);
+            cairo_rectangle(cr, kLeft + plotW + 15, ly - 9, 22, 10);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+            std::string label = names[k];
+            std::replace(label.begin(), label.end(), '_', ' ');
+            Text(cr, kLeft + plotW + 45, ly, label, 0.0);
+            ly += 22;
+        }
     }
+
+    // The shared time axis, under the last panel only.
+    cairo_set_font_size(cr, 13);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    for (int i = 0; i <= xTicks; ++i) {
+        Text(cr, px(i * xStep), plotBottom + 18, fmt::format("{:g}", i * xStep), 0.5);
+    }
+    cairo_set_font_size(cr, 15);
+    Text(cr, kLeft + plotW / 2, height - 15, "game time (hours)", 0.5);
+    cairo_set_font_size(cr, 18);
+    Text(cr, kLeft + plotW / 2, 30, title, 0.5);
 
     cairo_destroy(cr);
     cairo_surface_flush(surface);
