@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
         Clock::UseFake(*start);
     }
     if (line.seed) RandomHelper::SetSeed(*line.seed);
+    // A console script that is not there is reported before anything is made on the disk.
+    if (!line.help && line.command == "console" && !line.args.empty() && line.args[0] != "-") {
+        std::error_code ec;
+        const std::filesystem::path script(line.args[0]);
+        if (!std::filesystem::exists(script, ec) || std::filesystem::is_directory(script, ec)) return RunConsole(line);
+    }
     if (!line.help && (line.command == "console" || line.command == "play")) {
         // The game keeps its log and its saves in the data directory: without one it would run
         // with nowhere to write and lose the progress, so it does not start.

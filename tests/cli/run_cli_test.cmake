@@ -80,6 +80,13 @@ if(CASE STREQUAL "usage")
   expect_run(ARGS save frob RC 2 ERR "idletree save: unknown subcommand 'frob'")
   expect_run(ARGS console a.console b.console RC 2 ERR "one script at most")
   expect_run(ARGS console "${WORK}/missing.console" RC 2 ERR "cannot read")
+  # ... and a script that is not there makes no data directory.
+  expect_run(ARGS console --data-dir "${WORK}/never-made" "${WORK}/missing.console" RC 2 ERR "cannot read")
+  if(EXISTS "${WORK}/never-made")
+    string(APPEND failures "\na missing script still made the data directory")
+  endif()
+  # A flag another subcommand reads is an error, not ignored.
+  expect_run(ARGS console --key abcdefgh RC 2 ERR "--key is not a flag of console \\(it is one of save\\)")
   expect_run(ARGS play --script RC 2 ERR "--script needs a file" "${usage}")
   expect_run(ARGS play --data-dir "${WORK}/play" --script "${WORK}/missing.play" RC 2 ERR "cannot read the script")
   expect_run(ARGS play --data-dir "${WORK}/play" --script a.play script b.play RC 2 ERR "one script at most")
