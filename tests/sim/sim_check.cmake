@@ -12,6 +12,16 @@ function(expect_file path)
   endif()
 endfunction()
 
+# A save to start from, made by the console in `dir`.
+function(make_save dir)
+  file(WRITE ${WORK}/make-save.txt "frames 100\nsave\n")
+  execute_process(COMMAND ${EXE} console ${WORK}/make-save.txt --data-dir ${dir}
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "console: exit ${rc}\n${err}")
+  endif()
+endfunction()
+
 # Half an hour of game time; frames of a quarter second keep it to seconds under the sanitizers.
 set(short_run --hours 0.5 --step 0.25 --seed 7)
 
@@ -93,12 +103,7 @@ elseif(CASE STREQUAL "usage")
   endif()
 elseif(CASE STREQUAL "save_untouched")
   # A save made by a first run is the start of a second; the second must not write it.
-  file(WRITE ${WORK}/make-save.txt "frames 100\nsave\n")
-  execute_process(COMMAND ${EXE} console ${WORK}/make-save.txt --data-dir ${WORK}/data
-    RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "console: exit ${rc}\n${err}")
-  endif()
+  make_save(${WORK}/data)
   file(GLOB_RECURSE before RELATIVE ${WORK}/data ${WORK}/data/*)
   if(NOT before)
     message(FATAL_ERROR "the console left no save to start from")
@@ -125,12 +130,7 @@ elseif(CASE STREQUAL "save_untouched")
   expect_file(${WORK}/out/progress.csv)
 elseif(CASE STREQUAL "damaged_save")
   # A run asked to start from a save that cannot be read stops with an error and leaves it as it is.
-  file(WRITE ${WORK}/make-save.txt "frames 100\nsave\n")
-  execute_process(COMMAND ${EXE} console ${WORK}/make-save.txt --data-dir ${WORK}/data
-    RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "console: exit ${rc}\n${err}")
-  endif()
+  make_save(${WORK}/data)
   file(WRITE ${WORK}/data/LocalFile/dataFile/GlobalMgr.txt "not a save")
   execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/data --out ${WORK}/out
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
