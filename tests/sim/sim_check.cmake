@@ -104,6 +104,8 @@ elseif(CASE STREQUAL "usage")
 elseif(CASE STREQUAL "save_untouched")
   # A save made by a first run is the start of a second; the second must not write it.
   make_save(${WORK}/data)
+  # A file an earlier start set aside as damaged is not the save: the run starts all the same.
+  file(WRITE ${WORK}/data/LocalFile/dataFile/GlobalMgr.txt.corrupt-20200101-000000 "kept aside")
   file(GLOB_RECURSE before RELATIVE ${WORK}/data ${WORK}/data/*)
   if(NOT before)
     message(FATAL_ERROR "the console left no save to start from")

@@ -111,8 +111,9 @@ std::string WritableProblem(const std::filesystem::path& dir) {
     return {};
 }
 
-// The files a start reads from a data directory: the settings and the saves with their backups.
-// Nothing else is copied (a data directory may hold anything beside them).
+// The files a start reads from a data directory: the settings and the two saves with their
+// backups. Nothing else is copied: a data directory may hold anything beside them, files an
+// earlier start set aside as damaged among them.
 std::string CopySaves(const std::filesystem::path& from, const std::filesystem::path& to) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -126,12 +127,13 @@ std::string CopySaves(const std::filesystem::path& from, const std::filesystem::
     const fs::path target = to / "LocalFile" / "dataFile";
     fs::create_directories(target, ec);
     if (ec) return fmt::format("cannot make '{}': {}", target.string(), ec.message());
-    for (fs::directory_iterator it(saves, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        fs::copy_file(it->path(), target / it->path().filename(), ec);
-        if (ec) return fmt::format("cannot copy '{}': {}", it->path().string(), ec.message());
+    for (const char* record : {"GlobalMgr.txt", "PermanentMgr.txt"}) {
+        for (const fs::path& file : {saves / record, FileSystem::BackupPath(saves / record)}) {
+            if (!fs::exists(file, ec)) continue;
+            fs::copy_file(file, target / file.filename(), ec);
+            if (ec) return fmt::format("cannot copy '{}': {}", file.string(), ec.message());
+        }
     }
-    if (ec) return fmt::format("cannot read '{}': {}", saves.string(), ec.message());
     return {};
 }
 
