@@ -65,7 +65,18 @@ std::string ScalarText(unsigned long long v) { return ValueText(v); }
 
 namespace {
 
-std::string Shown(std::string_view text) { return "'" + std::string(text) + "'"; }
+// A NUL byte is shown as \0: an error's what() would end at it.
+std::string Shown(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        if (c == '\0') {
+            out += "\\0";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
 
 }  // namespace
 
@@ -73,6 +84,8 @@ BigDouble ParseBig(std::string_view text) {
     try {
         return BigDouble::Parse(text);
     } catch (const BigDoubleParseError& e) {
+        // Its message quotes the text and would end at a NUL byte.
+        if (text.find('\0') != std::string_view::npos) throw FieldError("not a number: " + Shown(text));
         throw FieldError(e.what());
     }
 }
@@ -130,9 +143,10 @@ unsigned long long ParseUnsigned(std::string_view text, unsigned long long max) 
 namespace {
 
 // Splits the inside of a bracketed text at top-level commas; quoted texts may hold commas.
-std::vector<std::string> SplitItems(std::string_view text, char open, char close, const char* what) {
+// `form` is how such a value is written, for the message.
+std::vector<std::string> SplitItems(std::string_view text, char open, char close, const char* what, const char* form) {
     if (text.size() < 2 || text.front() != open || text.back() != close) {
-        throw FieldError(std::string("not a ") + what + ": " + Shown(text) + " (written " + open + "a,b" + close + ")");
+        throw FieldError(std::string("not a ") + what + ": " + Shown(text) + " (written " + form + ")");
     }
     const std::string_view inner = text.substr(1, text.size() - 2);
     std::vector<std::string> items;
@@ -168,11 +182,11 @@ std::vector<std::string> SplitItems(std::string_view text, char open, char close
 
 }  // namespace
 
-std::vector<std::string> SplitList(std::string_view text) { return SplitItems(text, '[', ']', "list"); }
+std::vector<std::string> SplitList(std::string_view text) { return SplitItems(text, '[', ']', "list", "[a,b]"); }
 
 std::vector<std::pair<int, std::string>> SplitMap(std::string_view text) {
     std::vector<std::pair<int, std::string>> pairs;
-    for (const std::string& item : SplitItems(text, '{', '}', "map")) {
+    for (const std::string& item : SplitItems(text, '{', '}', "map", "{KEY:VALUE,...}")) {
         const std::size_t colon = item.find(':');
         if (colon == std::string::npos || colon == 0 || colon + 1 == item.size()) {
             throw FieldError("not a map entry: " + Shown(item) + " (written KEY:VALUE)");

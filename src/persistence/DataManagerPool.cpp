@@ -1,6 +1,7 @@
 #include "persistence/DataManagerPool.h"
 
 #include <exception>
+#include <optional>
 
 #include "persistence/GamePath.h"
 #include "persistence/GlobalMgr.h"
@@ -14,6 +15,15 @@ namespace {
 std::unique_ptr<DataManagerPool>& Slot() {
     static std::unique_ptr<DataManagerPool> instance;
     return instance;
+}
+
+// Why the file of the model being saved was not written. A model's OnSave hands its text to
+// DataManagerHelper::SaveData through SaveLocalData, which does not pass the result back, so the
+// helper leaves it here while the pool saves (main thread only).
+std::optional<std::string>* g_writeFailure = nullptr;
+
+void NoteWriteFailure(const std::string& reason) {
+    if (g_writeFailure != nullptr && !*g_writeFailure) *g_writeFailure = reason;
 }
 
 }  // namespace
@@ -48,17 +58,27 @@ void DataManagerPool::OnInit() {
     CreateModel<PermanentMgr>();
 }
 
-void DataManagerPool::SaveData() {
+std::vector<SaveFailure> DataManagerPool::SaveData() {
+    std::vector<SaveFailure> failures;
     for (auto& entry : m_DataManagerDic) {
         DataManagerBase& model = *entry.second;
+        std::optional<std::string> writeFailure;
+        std::optional<std::string> reason;
+        g_writeFailure = &writeFailure;
         try {
             model.OnSave();
         } catch (const std::exception& e) {
             Log::Error("保存数据[" + model.DataKey() + "]时发生异常=" + e.what());
+            reason = e.what();
         } catch (...) {
             Log::Error("保存数据[" + model.DataKey() + "]时发生异常=unknown exception");
+            reason = "unknown exception";
         }
+        g_writeFailure = nullptr;
+        if (!reason) reason = std::move(writeFailure);  // the helper has logged it
+        if (reason) failures.push_back({model.DataKey(), std::move(*reason)});
     }
+    return failures;
 }
 
 std::string DataManagerHelper::FilePath(const std::string& key, bool autoSyn) {
@@ -71,8 +91,10 @@ bool DataManagerHelper::SaveData(const std::string& key, const std::string& text
         const FsStatus written = FileManager::Instance().SaveFile(FilePath(key, autoSyn), text, false);
         if (written) return true;
         Log::Error("存储本地文件发生异常：" + written.error);
+        NoteWriteFailure(written.error);
     } catch (const std::exception& e) {
         Log::Error(std::string("存储本地文件发生异常：") + e.what());
+        NoteWriteFailure(e.what());
     }
     return false;
 }

@@ -11,6 +11,12 @@
 
 namespace idletree {
 
+// A model whose save did not reach its file, and why.
+struct SaveFailure {
+    std::string dataKey;
+    std::string reason;
+};
+
 class DataManagerPool {
 public:
     static DataManagerPool& Instance();
@@ -45,8 +51,9 @@ public:
     }
 
     // Saves every model in registration order; one model's failure is logged and does not stop
-    // the others.
-    void SaveData();
+    // the others. Returns the models whose save failed (an exception from OnSave, or a file that
+    // was not written), in that order; empty when all went through. The game only logs them.
+    std::vector<SaveFailure> SaveData();
 
 private:
     template <class T>

@@ -69,6 +69,23 @@ TEST(FieldTableTest, RefusesTextsThatDoNotFit) {
     for (const Case& c : cases) EXPECT_THROW(c.parse(c.text), FieldError) << c.text;
 }
 
+// The message says how the value is written, and shows a NUL byte rather than end at it.
+TEST(FieldTableTest, RefusalsShowTheFormAndTheWholeText) {
+    const auto message = [](auto parse) -> std::string {
+        try {
+            parse();
+        } catch (const FieldError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    using Texts = std::map<int, std::string>;
+    EXPECT_EQ(message([] { ParseFieldValue<Texts>(R"({1:"1")"); }), R"(not a map: '{1:"1"' (written {KEY:VALUE,...}))");
+    EXPECT_EQ(message([] { ParseFieldValue<std::vector<int>>("[1"); }), "not a list: '[1' (written [a,b])");
+    EXPECT_EQ(message([] { ParseFieldValue<bool>(std::string("tr\0ue", 5)); }), "not true or false: 'tr\\0ue'");
+    EXPECT_EQ(message([] { ParseFieldValue<BigDouble>(std::string("1\0", 2)); }), "not a number: '1\\0'");
+}
+
 struct Owner {
     BigDouble amount = BigDouble(5);
     std::vector<int>* shared = nullptr;

@@ -10,6 +10,8 @@
 #                        Without it the script must exit 0 with no error line.
 #   NAME.after.console   run next, as a new process on the same data directory, to see what the
 #   NAME.after.out       files hold (nothing saved by an error, a save that read back). Exit 0.
+#   NAME.env             VAR=VALUE lines: the environment of the first run only (the after run
+#                        has the usual one).
 # Every run gets the same data directory (fresh for the first), wall clock and seed.
 cmake_minimum_required(VERSION 3.25)
 
@@ -75,10 +77,13 @@ function(run_script script out_file err_file)
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   get_filename_component(leaf "${script}" NAME)
   compare_text("standard output of ${leaf}" "${out_file}" "${out}")
-  error_lines("${err}" errors)
+  # A message may hold semicolons, which would split it as a list item: compared in a stand-in.
+  string(REPLACE ";" "<semicolon>" plain_err "${err}")
+  error_lines("${plain_err}" errors)
   if(err_file AND EXISTS "${err_file}")
     file(READ "${err_file}" want)
     string(STRIP "${want}" want)
+    string(REPLACE ";" "<semicolon>" want "${want}")
     set(ok FALSE)
     list(LENGTH errors count)
     if(count EQUAL 1)
@@ -108,7 +113,20 @@ function(run_script script out_file err_file)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
+set(env_names "")
+if(EXISTS "${base}.env")
+  file(STRINGS "${base}.env" env_lines)
+  foreach(l ${env_lines})
+    if(l MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+      set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
+      list(APPEND env_names "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
 run_script("${SCRIPT}" "${base}.out" "${base}.err")
+foreach(n ${env_names})
+  unset(ENV{${n}})
+endforeach()
 if(EXISTS "${base}.after.console")
   run_script("${base}.after.console" "${base}.after.out" "")
 endif()

@@ -25,3 +25,11 @@ add_test(NAME console.help COMMAND idletree console --help)
 set_tests_properties(console.help PROPERTIES
   PASS_REGULAR_EXPRESSION "Usage: idletree console .*get PATH.*watch EVENT"
   LABELS console)
+
+# Input that cannot be read: a directory as the script, or behind standard input.
+add_test(NAME console.unreadable_input
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:idletree> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/console/unreadable_input
+          -P ${CMAKE_CURRENT_LIST_DIR}/run_console_input_test.cmake)
+set_tests_properties(console.unreadable_input PROPERTIES
+  ENVIRONMENT "IDLETREE_ASSETS=${IDLETREE_SOURCE_ASSETS}"
+  LABELS console)

@@ -104,7 +104,7 @@ TEST_F(PoolTest, FirstStartWithNoDataDirectoryThenTheFirstSaveCreatesBothFiles) 
     GamePath::SetRoot(fresh);
     DataManagerPool::Instance().OnInit();
     EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{});
-    DataManagerPool::Instance().SaveData();
+    EXPECT_TRUE(DataManagerPool::Instance().SaveData().empty());
     EXPECT_TRUE(fs::is_regular_file(fresh / "LocalFile/dataFile/GlobalMgr.txt"));
     EXPECT_TRUE(fs::is_regular_file(fresh / "LocalFile/dataFile/PermanentMgr.txt"));
 }
@@ -114,10 +114,14 @@ TEST_F(PoolTest, AThrowingSaveIsLoggedAndTheOtherModelStillSaves) {
     DataManagerBase::SetSaveHook([](const std::string& key) {
         if (key == "GlobalMgr") throw std::runtime_error("disk on fire");
     });
-    DataManagerPool::Instance().SaveData();
+    const auto failures = DataManagerPool::Instance().SaveData();
     EXPECT_FALSE(fs::exists(File("GlobalMgr")));
     EXPECT_TRUE(fs::is_regular_file(File("PermanentMgr")));
     EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{"保存数据[GlobalMgr]时发生异常=disk on fire"});
+    // The caller learns which record failed and why; the other one is not named.
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].dataKey, "GlobalMgr");
+    EXPECT_EQ(failures[0].reason, "disk on fire");
 }
 
 TEST_F(PoolTest, AFailedWriteLosesThatSaveOnlyAndKeepsTheOldFile) {
@@ -137,7 +141,11 @@ TEST_F(PoolTest, AFailedWriteLosesThatSaveOnlyAndKeepsTheOldFile) {
             ScopedFaultInjector fault([&](FileSystem::Op o, const fs::path& p) {
                 return o == op && p.filename() == "GlobalMgr.txt";
             });
-            pool.SaveData();
+            const auto failures = pool.SaveData();
+            // A write that failed is reported with the reason the log gives.
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0].dataKey, "GlobalMgr");
+            EXPECT_EQ(Lines(LogLevel::Error), std::vector<std::string>{"存储本地文件发生异常：" + failures[0].reason});
         }
         EXPECT_EQ(Slurp(File("GlobalMgr")), before);
         const auto errors = Lines(LogLevel::Error);
@@ -147,7 +155,7 @@ TEST_F(PoolTest, AFailedWriteLosesThatSaveOnlyAndKeepsTheOldFile) {
     }
 
     // The next save goes through, and a new start reads it.
-    pool.SaveData();
+    EXPECT_TRUE(pool.SaveData().empty());
     ResetProcessState();
     GamePath::SetRoot(dir);
     DataManagerPool::Instance().OnInit();
@@ -179,8 +187,11 @@ TEST_F(PoolTest, AnUnchangedRecordIsWrittenAgainUnderTheKeyInForce) {
 
     ::setenv("IDLETREE_SAVE_KEY", "short", 1);
     Log::StartCapture();
-    pool.SaveData();
+    const auto failures = pool.SaveData();
     EXPECT_EQ(Lines(LogLevel::Error).size(), 2u);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].dataKey, "GlobalMgr");
+    EXPECT_EQ(failures[1].dataKey, "PermanentMgr");
     EXPECT_EQ(Slurp(File("PermanentMgr")), other);
 
     ::unsetenv("IDLETREE_SAVE_KEY");
@@ -257,7 +268,7 @@ TEST_F(PoolTest, AddedModelsAreLoadedOnceAndSavedUnlessRefreshIsOff) {
     EXPECT_EQ(pool.GetModel<NoteModel>(), raw);
 
     raw->RefreshLocalData = false;
-    pool.SaveData();
+    EXPECT_TRUE(pool.SaveData().empty()) << "writing nothing on purpose is no failure";
     EXPECT_FALSE(fs::exists(File("NoteModel")));
     raw->RefreshLocalData = true;
     pool.SaveData();

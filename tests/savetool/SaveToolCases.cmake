@@ -284,6 +284,10 @@ elseif(CASE STREQUAL "check_empty")
   string(REPLACE "/data/" "/absent/" want "${LINE_NEW_GAME_G}${LINE_NEW_GAME_P}")
   expect("check of a missing directory" 0 "${want}" "")
   expect_unchanged("check of an empty directory" "${WORK}" "${before}")
+  # A file given as the directory holds no game at all.
+  file(WRITE "${WORK}/plain.txt" "not a directory")
+  tool(check --data-dir "${WORK}/plain.txt")
+  expect("check of a file as the directory" 1 "" "idletree save check: the data directory '<W>/plain.txt' is not a directory\n")
 
 elseif(CASE STREQUAL "check_good")
   file(MAKE_DIRECTORY "${SAVES}")

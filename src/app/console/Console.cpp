@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -49,10 +50,19 @@ int RunConsole(const CommandLine& line) {
     }
     std::ifstream file;
     std::istream* in = &std::cin;
+    std::string source = "standard input";
     if (!line.args.empty() && line.args[0] != "-") {
+        source = "'" + line.args[0] + "'";
+        // A directory opens like a file and then fails at the first read, which would look like
+        // an empty script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(line.args[0], ec)) {
+            fmt::print(stderr, "idletree console: cannot read {}: it is a directory\n", source);
+            return 2;
+        }
         file.open(line.args[0], std::ios::binary);
         if (!file) {
-            fmt::print(stderr, "idletree console: cannot read '{}': {}\n", line.args[0], std::strerror(errno));
+            fmt::print(stderr, "idletree console: cannot read {}: {}\n", source, std::strerror(errno));
             return 2;
         }
         in = &file;
@@ -71,6 +81,7 @@ int RunConsole(const CommandLine& line) {
 
     std::string text;
     int number = 0;
+    errno = 0;
     while (std::getline(*in, text)) {
         ++number;
         std::string_view view = text;
@@ -86,6 +97,16 @@ int RunConsole(const CommandLine& line) {
             PrintError(std::to_string(number), e.what());
             return 1;
         }
+        errno = 0;
+    }
+    // The end of the input or a failed read: a file stream marks the failure, standard input
+    // (read through stdio) leaves it in stdin's error flag.
+    if (in->bad() || (in == &std::cin && std::ferror(stdin))) {
+        const int error = errno;
+        const std::string where = number > 0 ? " after line " + std::to_string(number) : std::string();
+        fmt::print(stderr, "idletree console: cannot read {}{}: {}\n", source, where,
+                   error != 0 ? std::strerror(error) : "a read error");
+        return 2;
     }
     return 0;
 }

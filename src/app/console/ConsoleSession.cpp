@@ -28,6 +28,7 @@
 #include "platform/UIFormId.h"
 #include "platform/UIFormManager.h"
 #include "screens/GameUIForm.h"
+#include "screens/NodeUIForm.h"
 
 namespace idletree {
 
@@ -116,6 +117,50 @@ bool LooksNumeric(std::string_view text) {
     if (text.empty()) return false;
     const char c = text[0];
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
+
+// A whole number as `setting` takes it: decimal digits after a sign at most.
+bool IsDecimalInteger(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Its value when it fits an int.
+std::optional<int> IntValue(std::string_view text) {
+    if (text.front() == '+') text.remove_prefix(1);
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+// The user data `open` hands a form from its arguments, as the command writes it; nothing for
+// user data that does not come from them.
+std::optional<std::string> UserDataText(const std::any& data) {
+    if (const auto* layer = std::any_cast<Layer>(&data)) return std::string(LayerName(*layer));
+    if (const auto* group = std::any_cast<int>(&data)) return "group " + std::to_string(*group);
+    if (const auto* amount = std::any_cast<BigDouble>(&data)) return FieldText(*amount);
+    return std::nullopt;
+}
+
+// How a player closes a form that takes user data.
+std::string CloseHint(UIFormId id, const UIFormLogic& form) {
+    switch (id) {
+        case UIFormId::NodeLayerUI: return "click " + form.ClassName() + " btn_CloseSelf";
+        case UIFormId::NodeUI: return "click " + form.ClassName() + " btn_Close";
+        case UIFormId::OfflineUI: return "click " + form.ClassName() + " btn_CloseBefore, which takes the offer";
+        default: return "press its close button";
+    }
+}
+
+void CheckSameUserData(UIFormId id, const std::string& name, const UIFormLogic& open, const std::any& asked) {
+    const auto wanted = UserDataText(asked);
+    if (!wanted) return;
+    const auto shown = UserDataText(open.UserData());
+    if (shown == wanted) return;
+    throw ConsoleError("form " + name + " is already open" + (shown ? " with " + *shown : std::string()) +
+                       ", not " + *wanted + ": close it first (" + CloseHint(id, open) + ")");
 }
 
 }  // namespace
@@ -363,7 +408,14 @@ ConsoleSession::Result ConsoleSession::Tap(const Args& a) {
 
 ConsoleSession::Result ConsoleSession::Save(const Args& a) {
     Arity(a, 0, 0, "save");
-    DataManagerPool::Instance().SaveData();
+    // The game only logs a failed save and tries again later; a script must not go on as if
+    // its state were on disk.
+    std::string message;
+    for (const SaveFailure& f : DataManagerPool::Instance().SaveData()) {
+        if (!message.empty()) message += "; ";
+        message += "the save of " + f.dataKey + " failed: " + f.reason;
+    }
+    if (!message.empty()) throw ConsoleError(message);
     return std::nullopt;
 }
 
@@ -423,10 +475,17 @@ ConsoleSession::Result ConsoleSession::Open(const Args& a) {
             Arity(a, 2, 2, "open 213 LAYER");
             userData = ParseLayerName(a[2]);
             break;
-        case UIFormId::NodeUI:
+        case UIFormId::NodeUI: {
             Arity(a, 2, 2, "open 207 GROUP");
-            userData = static_cast<int>(Argument<int>(a[2], "open 207 GROUP"));
+            const int group = Argument<int>(a[2], "open 207 GROUP");
+            // The tree would open empty, titled with a group the game does not have.
+            if (NodeUIForm::GroupLayers(group).empty()) {
+                throw ConsoleError("bad value for open 207 GROUP: there is no group " + std::to_string(group) +
+                                   " (the groups are 1 to 4)");
+            }
+            userData = group;
             break;
+        }
         case UIFormId::GetUI:
             Arity(a, 3, 3, "open 205 ICON AMOUNT");
             userData = std::pair<int, BigDouble>(Argument<int>(a[2], "open 205 ICON"), Argument<BigDouble>(a[3], "open 205 AMOUNT"));
@@ -446,7 +505,13 @@ ConsoleSession::Result ConsoleSession::Open(const Args& a) {
     }
     UIFormManager& forms = UIFormManager::Instance();
     if (!forms.HasFormClass(*id)) throw ConsoleError("form " + name + " has no form class in this build yet");
-    if (!forms.GetFormInfo(*id)) throw ConsoleError("form " + name + " has no row in the UIForm table");
+    const auto info = forms.GetFormInfo(*id);
+    if (!info) throw ConsoleError("form " + name + " has no row in the UIForm table");
+    // A form of one instance that is open already stays as it is: opening it again with other
+    // user data would leave it showing the old one.
+    if (!info->AllowMultiInstance) {
+        if (const UIFormLogic* open = forms.GetUIForm(*id)) CheckSameUserData(*id, name, *open, userData);
+    }
     const int serial = forms.OpenUIForm(*id, std::move(userData));
     if (serial < 0) throw ConsoleError("form " + name + " cannot be opened");
     RunUntilOpened();
@@ -541,13 +606,33 @@ ConsoleSession::Result ConsoleSession::Setting(const Args& a) {
         const auto v = store.GetValue(key);
         return v ? SettingText(*v) : std::string(kAbsentText);
     }
+    // Nor written: the saves on disk are encrypted with the key in force, so a new one would make
+    // them unreadable at the next start (and one that is not 8 bytes would fail every save).
+    if (key == SettingKey::DesKey) {
+        throw ConsoleError("the setting " + key +
+                           " holds the save key and cannot be written here: the saves would no longer "
+                           "decrypt. To change the key, re-encrypt the saves with idletree save decode and "
+                           "idletree save encode, then change the setting (README, \"The save key\")");
+    }
     const std::string& text = a[2];
     if (text == "true" || text == "false") {
         store.SetBool(key, text == "true");
-    } else if (LooksNumeric(text) && IsWholeNumber(text)) {
-        store.SetInt(key, ParseFieldValue<int>(text));
+    } else if (IsDecimalInteger(text)) {
+        // The store keeps whole numbers as ints: a bigger one must not turn into a rounded float.
+        const auto value = IntValue(text);
+        if (!value) {
+            throw ConsoleError("bad value for setting " + key + ": " + Quote(text) + " is a whole number outside " +
+                               std::to_string(std::numeric_limits<int>::min()) + " to " +
+                               std::to_string(std::numeric_limits<int>::max()) + ", the range a setting holds");
+        }
+        store.SetInt(key, *value);
     } else if (LooksNumeric(text) && BigDouble::TryParse(text) && std::isfinite(BigDouble::Parse(text).ToDouble())) {
-        store.SetFloat(key, ParseFieldValue<float>(text));
+        const float value = ParseFieldValue<float>(text);
+        // The store leaves a setting as it was rather than write an infinity.
+        if (!std::isfinite(value)) {
+            throw ConsoleError("bad value for setting " + key + ": " + Quote(text) + " is too large for a float");
+        }
+        store.SetFloat(key, value);
     } else {
         store.SetString(key, UnescapeLineBreaks(text));
     }

@@ -16,7 +16,13 @@ namespace idletree {
 
 class ConsoleError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // A NUL byte typed into a line is shown as \0: what() is read up to the first NUL, which
+    // would cut the message there.
+    explicit ConsoleError(const std::string& message) : std::runtime_error(ShowNul(message)) {}
+    explicit ConsoleError(const char* message) : ConsoleError(std::string(message)) {}
+
+private:
+    static std::string ShowNul(const std::string& message);
 };
 
 // Splits a command line into words. A word in double quotes may hold spaces (\" and \\ inside

@@ -3,6 +3,19 @@
 
 namespace idletree {
 
+std::string ConsoleError::ShowNul(const std::string& message) {
+    std::string out;
+    out.reserve(message.size());
+    for (const char c : message) {
+        if (c == '\0') {
+            out += "\\0";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> SplitCommandWords(std::string_view line) {
     std::vector<std::string> words;
     std::size_t i = 0;

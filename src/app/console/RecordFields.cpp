@@ -1,9 +1,10 @@
 // The console's tables of the controller and of the two records. Every record field is here by
 // its JSON name; writes go through the managers' properties (and, for the permanent record,
-// PermanentCtr's first), so that their events fire.
+// PermanentCtr's first), so that their events fire, and refuse what the loader would refuse.
 #include <cassert>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,50 @@ void CheckCoversRecord(const FieldTable<Owner>& t, const char* what) {
     }
 }
 
+// A field of a manager's record, by its member: read in place.
+template <class Mgr, class Data, class T>
+struct RecordRef {
+    T Data::*field;
+    T& operator()(Mgr& m) const { return m.Data().*field; }
+};
+
+// The loader refuses a whole record when one of its amount texts does not parse, and then moves
+// the file aside for the backup: a value it would refuse is a bad value here and leaves the field
+// as it was. The check is the loader's own, on a record of defaults holding the new value.
+template <class Data, class T>
+void RequireLoadable(T Data::*field, const T& value) {
+    Data probe;
+    probe.*field = value;
+    if (auto bad = FindUnparsableAmount(probe)) throw FieldError(*bad + " (the game would not load a save holding it)");
+}
+
+// The rows of a record: every write is checked as above, then made in place or through the
+// manager's (or PermanentCtr's) setter.
+template <class Mgr, class Data>
+class RecordTable {
+public:
+    template <class T>
+    RecordTable& Field(std::string name, RecordRef<Mgr, Data, T> ref) {
+        m_table.Property(std::move(name), ref, [ref](Mgr& m, const T& v) {
+            RequireLoadable(ref.field, v);
+            ref(m) = v;
+        });
+        return *this;
+    }
+    template <class T, class Set>
+    RecordTable& Property(std::string name, RecordRef<Mgr, Data, T> ref, Set set) {
+        m_table.Property(std::move(name), ref, [ref, set](Mgr& m, const T& v) {
+            RequireLoadable(ref.field, v);
+            std::invoke(set, m, v);
+        });
+        return *this;
+    }
+    FieldTable<Mgr> Table() && { return std::move(m_table); }
+
+private:
+    FieldTable<Mgr> m_table;
+};
+
 }  // namespace
 
 const FieldTable<GlobalCtr>& ControllerFields() {
@@ -102,13 +147,13 @@ const FieldTable<GlobalCtr>& ControllerFields() {
     return table;
 }
 
-// The record field f, for reading and for the fields that have no property.
-#define IDLETREE_RECORD(f) [](GlobalMgr& m) -> auto& { return m.Data().f; }
+// The record field f.
+#define IDLETREE_RECORD(f) RecordRef<GlobalMgr, GlobalData, decltype(GlobalData::f)>{&GlobalData::f}
 
 const FieldTable<GlobalMgr>& RecordFields() {
     static const FieldTable<GlobalMgr> table = [] {
-        FieldTable<GlobalMgr> t;
-        t.Field("isAfterVersion", IDLETREE_RECORD(isAfterVersion))
+        RecordTable<GlobalMgr, GlobalData> r;
+        r.Field("isAfterVersion", IDLETREE_RECORD(isAfterVersion))
             .Property("ImgIndex", IDLETREE_RECORD(ImgIndex), &GlobalMgr::SetImgIndex)
             .Field("number", IDLETREE_RECORD(number))
             .Property("numberD", IDLETREE_RECORD(numberD), &GlobalMgr::SetNumber)
@@ -197,6 +242,7 @@ const FieldTable<GlobalMgr>& RecordFields() {
             .Field("tg_MialStonList", IDLETREE_RECORD(tg_MialStonList))
             .Field("tg_ChallsList", IDLETREE_RECORD(tg_ChallsList))
             .Field("guyongStartDps", IDLETREE_RECORD(guyongStartDps));
+        FieldTable<GlobalMgr> t = std::move(r).Table();
         CheckCoversRecord<GlobalData>(t, "game record");
         return t;
     }();
@@ -205,7 +251,7 @@ const FieldTable<GlobalMgr>& RecordFields() {
 
 #undef IDLETREE_RECORD
 
-#define IDLETREE_PERMANENT(f) [](PermanentMgr& m) -> auto& { return m.Data().f; }
+#define IDLETREE_PERMANENT(f) RecordRef<PermanentMgr, PermanentData, decltype(PermanentData::f)>{&PermanentData::f}
 
 namespace {
 
@@ -219,8 +265,8 @@ auto ThroughCtr(void (PermanentCtr::*setter)(T)) {
 
 const FieldTable<PermanentMgr>& PermanentFields() {
     static const FieldTable<PermanentMgr> table = [] {
-        FieldTable<PermanentMgr> t;
-        t.Property("offlineTime", IDLETREE_PERMANENT(offlineTime), ThroughCtr(&PermanentCtr::SetOfflineTime))
+        RecordTable<PermanentMgr, PermanentData> r;
+        r.Property("offlineTime", IDLETREE_PERMANENT(offlineTime), ThroughCtr(&PermanentCtr::SetOfflineTime))
             .Field("gadMoney", IDLETREE_PERMANENT(gadMoney))
             .Field("diamond", IDLETREE_PERMANENT(diamond))
             .Property("gadMoneyD", IDLETREE_PERMANENT(gadMoneyD), ThroughCtr(&PermanentCtr::SetGadMoney))
@@ -248,6 +294,7 @@ const FieldTable<PermanentMgr>& PermanentFields() {
             .Property("AutoSpellRebuyables", IDLETREE_PERMANENT(AutoSpellRebuyables), &PermanentMgr::SetAutoSpellRebuyables)
             .Property("AutoWorkerUpgrade", IDLETREE_PERMANENT(AutoWorkerUpgrade), &PermanentMgr::SetAutoWorkerUpgrade)
             .Property("AutoFinderUpgrade", IDLETREE_PERMANENT(AutoFinderUpgrade), &PermanentMgr::SetAutoFinderUpgrade);
+        FieldTable<PermanentMgr> t = std::move(r).Table();
         CheckCoversRecord<PermanentData>(t, "permanent record");
         return t;
     }();

@@ -406,12 +406,20 @@ Inspection Inspect(const fs::path& path, RecordKind kind, const std::string& key
 
 int Check(const CommandLine& line) {
     if (line.args.size() != 1) return Usage("check takes no FILE (use --data-dir DIR)");
+    // A file given as the directory holds no saves, but it is no new game either: the game
+    // cannot keep its files there.
+    const fs::path dataDir = DataDirectory(line);
+    std::error_code ec;
+    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
+        fmt::print(stderr, "idletree save check: the data directory '{}' is not a directory\n", dataDir.string());
+        return kFailed;
+    }
     const KeyChoice key = ChooseKey(line, "check");
     if (!key.key) return key.status;
 
     // The layout of the game's directories, spelt out here: asking the game for its paths would
     // create the directories.
-    const fs::path dir = (DataDirectory(line) / "LocalFile" / "dataFile").lexically_normal();
+    const fs::path dir = (dataDir / "LocalFile" / "dataFile").lexically_normal();
     std::string report;
     std::vector<std::string> damaged;
     for (const RecordKind kind : {RecordKind::Global, RecordKind::Permanent}) {
