@@ -55,5 +55,6 @@ every few seconds and time away pays offline gold.
 游戏每隔几秒自动存档，离线期间也能获得金币。]=])
 # Libraries found by dpkg-shlibdeps; the Chinese font is read through fontconfig at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+# The window's OpenGL library is loaded when the window opens, which the library scan cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, libgl1")
 include(CPack)

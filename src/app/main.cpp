@@ -2,25 +2,30 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <nlohmann/json.hpp>
 
 #include "app/console/Console.h"
 #include "app/desktop/Desktop.h"
 #include "app/savetool/SaveTool.h"
 #include "app/sim/Sim.h"
 #include "core/RandomHelper.h"
+#include "persistence/DesTool.h"
 #include "persistence/GamePath.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
 
 using namespace idletree;
 
@@ -36,6 +41,27 @@ std::size_t CommandPosition(const std::vector<std::string>& words) {
         i += takesValue ? 2 : 1;
     }
     return i;
+}
+
+// What DesTool::CurrentKeyProblem will say once the game has started, found the same way (the
+// environment, then the setting, then the built-in key) but without the settings store, which
+// would set a damaged settings file aside before the game's log is open.
+std::string SaveKeyProblem(const std::filesystem::path& dir) {
+    const char* env = std::getenv(DesTool::KeyEnvironmentVariable);
+    if (env != nullptr && *env != '\0') {
+        return std::string_view(env).size() == 8 ? std::string() : DesTool::CurrentKeyProblem();
+    }
+    auto text = FileSystem::ReadText(dir / SettingsStore::FileName);
+    if (!text) return {};
+    const nlohmann::json settings = nlohmann::json::parse(*text.value, nullptr, false);
+    // Settings the store cannot use give way to the defaults, and so to the built-in key.
+    if (settings.is_discarded() || !settings.is_object()) return {};
+    for (const auto& [name, value] : settings.items()) {
+        if (!value.is_boolean() && !value.is_number() && !value.is_string()) return {};
+    }
+    const auto key = settings.find(SettingKey::DesKey);
+    if (key == settings.end() || !key->is_string() || key->get<std::string>().size() == 8) return {};
+    return "the save key from the setting Save.DesKey is not 8 bytes long";
 }
 
 }  // namespace
@@ -98,6 +124,13 @@ int main(int argc, char** argv) {
         if (!ready) {
             fmt::print(stderr, "idletree: the data directory '{}' cannot be used: {}\n", dir.string(),
                        fmt::join(layout.InitErrors(), "; "));
+            return 1;
+        }
+        // With a key DES cannot use the game would leave the saves unread, play from the defaults
+        // and fail every save, with nothing on the screen to say so.
+        if (const std::string problem = SaveKeyProblem(dir); !problem.empty()) {
+            fmt::print(stderr, "idletree: {}: the game does not start, so that the saves stay as they are (README, \"The save key\")\n",
+                       problem);
             return 1;
         }
     }

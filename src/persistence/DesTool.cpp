@@ -74,6 +74,13 @@ std::string DesTool::CurrentKey() {
     return SettingsStore::Instance().GetString(SettingKey::DesKey, DefaultKey);
 }
 
+std::string DesTool::CurrentKeyProblem() {
+    if (CurrentKey().size() == 8) return {};
+    const char* env = std::getenv(KeyEnvironmentVariable);
+    const std::string source = env && *env ? std::string(KeyEnvironmentVariable) : "the setting Save.DesKey";
+    return "the save key from " + source + " is not 8 bytes long";
+}
+
 DesResult DesTool::EncryptString(std::string_view text) { return EncryptString(text, CurrentKey()); }
 
 DesResult DesTool::DecryptString(std::string_view text) { return DecryptString(text, CurrentKey()); }

@@ -21,6 +21,9 @@ public:
     // The key in force: the environment variable when set and not empty, else the setting
     // "Save.DesKey" when it holds a text, else the default. Never log or show it.
     static std::string CurrentKey();
+    // Empty when the key in force is one the saves can be read and written with (8 bytes); else
+    // what is wrong and where that key comes from, without the key itself.
+    static std::string CurrentKeyProblem();
 
     // Encrypts with the key in force. Fails only when that key is not 8 bytes long.
     static DesResult EncryptString(std::string_view text);

@@ -85,6 +85,9 @@ if(CASE STREQUAL "usage")
   if(EXISTS "${WORK}/never-made")
     string(APPEND failures "\na missing script still made the data directory")
   endif()
+  # A save key DES cannot use stops the game before it starts without its saves.
+  expect_run(PREFIX ${CMAKE_COMMAND} -E env IDLETREE_SAVE_KEY=abc ARGS console --data-dir "${WORK}/badkey" "${WORK}/empty.console"
+    RC 1 ERR "the save key from IDLETREE_SAVE_KEY is not 8 bytes long: the game does not start")
   # A flag another subcommand reads is an error, not ignored.
   expect_run(ARGS console --key abcdefgh RC 2 ERR "--key is not a flag of console \\(it is one of save\\)")
   expect_run(ARGS play --script RC 2 ERR "--script needs a file" "${usage}")

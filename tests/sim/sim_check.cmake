@@ -139,6 +139,17 @@ elseif(CASE STREQUAL "damaged_save")
   if(NOT rc EQUAL 1 OR NOT err MATCHES "is damaged \\(GlobalMgr.txt\\)")
     message(FATAL_ERROR "sim from a damaged save: exit ${rc}\n${out}\n${err}")
   endif()
+  # So does a directory with no save, and a save key DES cannot use.
+  execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/data/LocalFile --out ${WORK}/out
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "there is no save in")
+    message(FATAL_ERROR "sim from a directory without a save: exit ${rc}\n${err}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env IDLETREE_SAVE_KEY=abc ${EXE} sim --hours 0.05 --step 0.25 --out ${WORK}/out
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "the save key from IDLETREE_SAVE_KEY is not 8 bytes long")
+    message(FATAL_ERROR "sim with a short save key: exit ${rc}\n${err}")
+  endif()
   file(READ ${WORK}/data/LocalFile/dataFile/GlobalMgr.txt kept)
   if(NOT kept STREQUAL "not a save" OR EXISTS ${WORK}/out/progress.csv)
     message(FATAL_ERROR "the damaged run changed the save or wrote its files")

@@ -26,6 +26,7 @@
 #include "core/PlayerEntity.h"
 #include "core/RandomHelper.h"
 #include "layers/tg/TGEntity.h"
+#include "persistence/DesTool.h"
 #include "persistence/GlobalMgr.h"
 #include "platform/ChangeCount.h"
 #include "platform/Clock.h"
@@ -354,6 +355,12 @@ int RunSim(const std::vector<std::string>& args) {
         }
     } cleanup{work};
     if (o.dataDir) {
+        // A mistyped directory would otherwise give a new game's results for the save's.
+        const std::filesystem::path game = std::filesystem::path(*o.dataDir) / "LocalFile" / "dataFile" / "GlobalMgr.txt";
+        if (!FileSystem::Exists(game) && !FileSystem::Exists(FileSystem::BackupPath(game))) {
+            return Failure(fmt::format("there is no save in '{}' (no {}): leave out --data-dir to start a new game",
+                                       *o.dataDir, game.string()));
+        }
         if (const std::string failed = CopySaves(*o.dataDir, work); !failed.empty()) {
             return Failure(fmt::format("cannot copy the save in '{}': {}", *o.dataDir, failed));
         }
@@ -372,6 +379,9 @@ int RunSim(const std::vector<std::string>& args) {
         }
     } catch (const std::exception& e) {
         return Failure(std::string("the game did not start: ") + e.what());
+    }
+    if (const std::string problem = DesTool::CurrentKeyProblem(); !problem.empty()) {
+        return Failure(problem + ": the game could neither read nor write saves with it (README, \"The save key\")");
     }
     // The game sets a damaged file aside and goes on from its backup or a new game; a run asked
     // to start from a save says so instead of playing from something else.
