@@ -34,7 +34,8 @@ void GuYongItem::Init(int index, std::function<void()> onHired) {
     m_onHired = std::move(onHired);
     txt_num->SetText(NumberText(index + 1));
     m_goldCost = BigDouble(ctr.GetGyCost(index));
-    txt_name->SetText("佣兵" + NumberText(index + 1));
+    // "雇员", not the mercenary layer's "佣兵": hirelings are another thing.
+    txt_name->SetText("雇员" + NumberText(index + 1));
     txt_dps->SetText("每秒伤害 " + NumberText(ctr.GetGuyongItemDps(index)));
     img_icon->SetSprite("monster", NumberText(index % kPictureCount + 1));
 

@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the hireling list: a hireling already hired, or the offer to hire the next one.
 //
-// Entry widgets: txt_num (its number, index + 1), txt_name (its name, "佣兵N"), txt_dps (its own
+// Entry widgets: txt_num (its number, index + 1), txt_name (its name, "雇员N"), txt_dps (its own
 // damage per second), img_icon (its picture), btn_Unlock (hires it; shown only on the offer) and
 // txt_cost (the offer's cost in energy points, shown with the button).
 #include <functional>

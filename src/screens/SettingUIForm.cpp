@@ -68,6 +68,8 @@ SettingUIForm::SettingUIForm() {
     w.AddButton("btn_exportSave", "导出存档", [this] { ExportSave(); });
     w.AddButton("btn_importSave", "导入存档", [this] { ImportSave(); });
     txt_transfer = &w.AddText("txt_transfer");
+    // A slider and a button say nothing of what they set: each has its caption before it.
+    w.AddText("txt_uiScaleLabel", "界面缩放");
     sld_uiScale = &w.AddSlider("sld_uiScale", MinUIScale, MaxUIScale, 1.0f);
     sld_uiScale->SetOnValueChanged([](float v) {
         SettingsStore& settings = SettingsStore::Instance();
@@ -81,6 +83,7 @@ SettingUIForm::SettingUIForm() {
         settings.SetBool(ConfirmResetSetting, on);
         settings.Save();
     });
+    w.AddText("txt_notationLabel", "数字格式");
     btn_notation = &w.AddButton("btn_notation", NotationLabel(Notation::Default), [this] { CycleNotation(); });
     w.AddButton("btn_Close", "关闭", [this] { Close(); });
 }

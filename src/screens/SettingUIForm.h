@@ -17,9 +17,11 @@
 //                        DATA/export/idletree-save.txt
 //   btn_importSave       "导入存档": a line from the clipboard, else from that file
 //   txt_transfer         what the last export or import did
+//   txt_uiScaleLabel     "界面缩放", the caption of the scale slider
 //   sld_uiScale          the window's UI scale, 0.75..1.5 ("UI.Scale"; the window applies it)
 //   tgl_confirmReset     "重置前确认": ask before a reset that clears lower layers
 //                        ("UI.ConfirmReset", off by default)
+//   txt_notationLabel    "数字格式", the caption of the notation button
 //   btn_notation         how big numbers are shown: "标准" → "科学" → "工程" → "标准"
 //                        ("UI.Notation"); saves and the console never change with it
 //   btn_Close            closes the form

@@ -39,7 +39,7 @@ StatsUIForm::StatsUIForm() {
     chart_currency->AddSeries(EnergySeries, Rgba{87, 190, 133, 255});
     chart_currency->AddSeries(GoldSeries, Rgba{255, 200, 40, 255});
     chart_currency->SetXLabel("秒");
-    chart_currency->SetYLabel("log10");
+    chart_currency->SetYLabel("对数刻度");
     w.AddButton("btn_Close", "关闭", [this] { Close(); });
     m_points.reserve(StatsSampler::Capacity);
 }
@@ -71,7 +71,8 @@ void StatsUIForm::RefreshTexts() {
     const StatsSampler* sampler = Sampler();
     // Whole seconds; an int holds some 68 years of play.
     const double seconds = sampler == nullptr ? 0.0 : std::clamp(sampler->PlayTime(), 0.0, 2.0e9);
-    txt_playTime->SetText("游戏时长 " + TimeHelper::ToHHMMSS(static_cast<int>(seconds)));
+    // The records keep no total play time: this counts the current session only, and says so.
+    txt_playTime->SetText("本次游戏时长 " + TimeHelper::ToHHMMSS(static_cast<int>(seconds)));
 
     GlobalCtr& ctr = GlobalCtr::I();
     const GlobalMgr* record = ctr.globalMgr;

@@ -8,7 +8,7 @@
 // leaves nothing dangling); without one the play time reads 0 and the chart stays empty.
 //
 // Widgets:
-//   txt_playTime       "游戏时长 {0}" (session game time, "1:02:05")
+//   txt_playTime       "本次游戏时长 {0}" (this session's game time, "1:02:05"; the records keep no total)
 //   txt_bestLevel      "最高层数 {0}"
 //   lst_layers         one entry per layer, keyed by the layer's number (ZF 0 … TG 9), shown
 //                      while the layer is unlocked:
@@ -17,7 +17,8 @@
 //     txt_best           "最高 {0}"
 //     txt_total          "总计 {0}"
 //   chart_currency     series "能量点" (energy points) and "金币" (gold): x seconds before the
-//                      newest sample (-3590 … 0), y log10 of the value; zeros are left out
+//                      newest sample (-3590 … 0), y log10 of the value (captions "秒" and
+//                      "对数刻度"); zeros are left out
 //   btn_Close          closes the form
 #include <any>
 #include <cstdint>

@@ -39,3 +39,8 @@ idletree_window_test(rewards rewards_check.cmake 120 -DSCRIPT=${CMAKE_CURRENT_LI
 # Comfort: the first-start hint, the keys' help, the focus ring and the shortcuts, and the window's
 # size remembered across runs (garbage falling back to the default).
 idletree_window_test(comfort comfort_check.cmake 300 -DSCRIPT_DIR=${CMAKE_CURRENT_LIST_DIR})
+
+# The main screen's drawers at the smallest, default and largest UI scale (every entry fits its
+# list whole), the settings' captions, the statistics chart's labels at the largest scale, and the
+# screenshot report's texts with their boxes.
+idletree_window_test(drawers drawers_check.cmake 120 -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/drawers.play)

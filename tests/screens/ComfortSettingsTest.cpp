@@ -90,6 +90,9 @@ TEST_F(ComfortSettingsTest, ControlsStartAtTheirDefaultsAndWriteTheSettings) {
     EXPECT_FALSE(confirm.On());
     EXPECT_EQ(confirm.Label().GetText(), "重置前确认");
     EXPECT_EQ(notation.GetText(), "标准");
+    // The slider and the button say nothing themselves: their captions do.
+    EXPECT_EQ(f.Widgets().Find<Text>("txt_uiScaleLabel")->GetText(), "界面缩放");
+    EXPECT_EQ(f.Widgets().Find<Text>("txt_notationLabel")->GetText(), "数字格式");
 
     ASSERT_TRUE(scale.Slide(1.25f));
     ASSERT_TRUE(confirm.Switch(true));

@@ -105,7 +105,7 @@ TEST_F(GuYongTest, UnlockDurationFactor) {
 TEST_F(GuYongTest, NewGameShowsOneOfferCosting100) {
     EXPECT_EQ(Keys(), std::vector<int>{0});
     EXPECT_EQ(EntryText(0, "txt_num"), "1");
-    EXPECT_EQ(EntryText(0, "txt_name"), "佣兵1");
+    EXPECT_EQ(EntryText(0, "txt_name"), "雇员1");
     EXPECT_EQ(EntryText(0, "txt_dps"), "每秒伤害 5");
     EXPECT_EQ(EntryText(0, "txt_cost"), "100");
     EXPECT_TRUE(Unlock(0).Shown());

@@ -146,7 +146,7 @@ TEST_F(StatsUIFormTest, ShowsPlayTimeBestLevelAndEveryUnlockedLayer) {
     Engine::Frame(0.02);
 
     EXPECT_EQ(TextOf("txt_bestLevel"), "最高层数 42");
-    EXPECT_EQ(TextOf("txt_playTime").rfind("游戏时长 0:00:", 0), 0u) << TextOf("txt_playTime");
+    EXPECT_EQ(TextOf("txt_playTime").rfind("本次游戏时长 0:00:", 0), 0u) << TextOf("txt_playTime");
     EXPECT_EQ(RowText(Layer::ZF, "txt_name"), L(Layer::ZF).ResourceName());
     EXPECT_EQ(RowText(Layer::ZF, "txt_points"), "数量 " + NumberText(BigDouble(1234)));
     EXPECT_EQ(RowText(Layer::ZF, "txt_best"), "最高 " + NumberText(BigDouble(5000)));
@@ -164,7 +164,7 @@ TEST_F(StatsUIFormTest, ShowsPlayTimeBestLevelAndEveryUnlockedLayer) {
 
     // An hour and a bit of play, counted in game time.
     for (int i = 0; i < 370; ++i) Engine::Frame(10.0);
-    EXPECT_EQ(TextOf("txt_playTime").rfind("游戏时长 1:01:", 0), 0u) << TextOf("txt_playTime");
+    EXPECT_EQ(TextOf("txt_playTime").rfind("本次游戏时长 1:01:", 0), 0u) << TextOf("txt_playTime");
 
     ASSERT_TRUE(Form()->Widgets().Find<Button>("btn_Close")->Click());
     EXPECT_EQ(Form(), nullptr);
@@ -215,7 +215,7 @@ TEST_F(StatsUIFormTest, MainScreenGoneLeavesAnEmptyFormNotADanglingOne) {
     ASSERT_GT(ChartOf().PointCount(), 0u);
     ASSERT_TRUE(UIFormManager::Instance().CloseUIForm(*main_));
     Engine::Frame(0.02);
-    EXPECT_EQ(TextOf("txt_playTime"), "游戏时长 0:00:00");
+    EXPECT_EQ(TextOf("txt_playTime"), "本次游戏时长 0:00:00");
     EXPECT_EQ(ChartOf().PointCount(), 0u);
 }
 

@@ -152,7 +152,12 @@ bool WriteScreenshot(const std::string& path, int width, int height, const Rende
     report["distinctColours"] = colours.size();
     report["texts"] = nlohmann::json::array();
     for (const auto& t : renderer.LastTexts()) {
-        report["texts"].push_back({{"form", t.form}, {"widget", t.widget}, {"text", t.text}, {"missingGlyphs", t.missingGlyphs}});
+        nlohmann::json text{{"form", t.form}, {"widget", t.widget}, {"text", t.text}, {"missingGlyphs", t.missingGlyphs}};
+        // Where it was drawn, in design units, and for whom: a hosted panel, a list entry.
+        if (!t.panel.empty()) text["panel"] = t.panel;
+        if (t.key != Renderer::kNoKey) text["key"] = t.key;
+        text["rect"] = {t.rect.x, t.rect.y, t.rect.w, t.rect.h};
+        report["texts"].push_back(std::move(text));
     }
     std::ofstream out(path + ".json", std::ios::binary | std::ios::trunc);
     out << report.dump(2) << '\n';

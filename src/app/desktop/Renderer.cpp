@@ -120,24 +120,33 @@ constexpr PanelCaption kPanelCaptions[] = {
     {"BankUI", "txt_best", "最多：", ""},
     {"BankUI", "txt_total", "累计：", ""},
     {"BankUI", "txt_cost", "下一座银行：", " 金币"},
+    {"CWUIForm", "txt_jiMul", "神官效果 x", ""},
+    {"DuBoUIForm", "txt_jiMul", "神官效果 x", ""},
     {"", "txt_points", "当前：", ""},
     {"", "txt_best", "最高：", ""},
     {"", "txt_total", "总共：", ""},
     {"", "txt_cost", "下一项需要：", ""},
 };
 // The main screen's drawer for its hosted lists: tabs along the bottom, the open list above them,
-// over the health bar, the combat toggles and the boost badges but never the monster.
+// over the health bar, the combat toggles and the boost badges, and higher when it must.
 constexpr Rect kDrawerTabs{20, 1745, 1040, 90};
 constexpr Rect kDrawer{20, 1200, 1040, 535};
+constexpr float kDrawerPad = 20.0f;
+// When its panel needs more room the drawer rises, the monster shrinking above it (no smaller than
+// kMinMonster, else it waits behind the drawer), but never over the level and the boss clock.
+constexpr float kDrawerHighest = 600.0f;
+constexpr float kMinMonster = 200.0f;
+// The drawer's list shows its first row of entries whole (two cards side by side).
+constexpr int kDrawerListRows = 1;
 struct TabName {
     std::string_view panel;
     const char* label;
 };
 constexpr TabName kTabNames[] = {
-    {"GadUI", "ZF技能"},
-    {"CWUIForm", "JX技能"},
-    {"DuBoUIForm", "JX强化"},
-    {"GuYongComponent", "佣兵"},
+    {"GadUI", "金币技能"},
+    {"CWUIForm", "神官技能"},
+    {"DuBoUIForm", "神官强化"},
+    {"GuYongComponent", "雇员"},
 };
 // The free cells of the main screen, below everything placed by name.
 constexpr Rect kMainFlow{30, 1845, 1020, 70};
@@ -147,8 +156,9 @@ constexpr float kPopupW = 960;
 constexpr Rect kTallPopup{30, 100, 1020, 1720};
 constexpr float kPopupPad = 36;
 constexpr float kCloseRow = 120;
-// An offer row's share of the width for its description.
+// An offer row's share of the width for its description, a setting's for its caption.
 constexpr float kOfferText = 0.6f;
+constexpr float kCaptionShare = 0.3f;
 // Headings for the popups whose screens have no title of their own.
 struct Heading {
     UIFormId form;
@@ -156,7 +166,7 @@ struct Heading {
 };
 constexpr Heading kHeadings[] = {
     {UIFormId::ADUI, "加速"},          {UIFormId::AdBoxUI, "神秘宝箱"},   {UIFormId::GetUI, "恭喜获得"},
-    {UIFormId::EMUpgUI, "牧师技能"},   {UIFormId::BKREUpgUI, "银行业务"}, {UIFormId::CWInfoUI, "收藏品"},
+    {UIFormId::EMUpgUI, "教士技能"},   {UIFormId::BKREUpgUI, "银行业务"}, {UIFormId::CWInfoUI, "收藏品"},
     {UIFormId::GadInfoUI, "道具"},      {UIFormId::StatsUI, "统计"},     {UIFormId::DialogForm, "确认"},
 };
 // Popups whose close button is one of their answers (take the gold, decline, done): it sits with
@@ -179,7 +189,7 @@ constexpr FormCaption kFormCaptions[] = {
     {UIFormId::GadInfoUI, "", "txt_level", "等级 ", ""},
     {UIFormId::GadInfoUI, "", "txt_buy", "价格 ", " 钻石"},
     {UIFormId::GadInfoUI, "", "txt_diamond", "拥有钻石 ", ""},
-    {UIFormId::GameUI, "GuYongComponent", "txt_num", "No.", ""},
+    {UIFormId::GameUI, "GuYongComponent", "txt_num", "", "号"},
     {UIFormId::GameUI, "GuYongComponent", "txt_cost", "需要 ", " 能量点"},
 };
 // The sign-in's grid: day cards in rows of four.
@@ -357,36 +367,21 @@ void Renderer::AddFocusable(const Placed& p) {
     m_focusables.push_back(std::move(f));
 }
 
-void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect,
-                         bool popup) {
+std::vector<Renderer::ListCard> Renderer::LayoutCards(const UIFormLogic& form, const std::string& panel,
+                                                    ListContainer& list, Rect rect, bool popup) const {
     const std::string key = ScrollKey(form, panel, list.Name());
-    {
-        Placed self;
-        self.widget = &list;
-        self.rect = rect;
-        self.form = &form;
-        self.popup = popup;
-        self.panel = panel;
-        self.list = key;
-        m_scene.push_back(std::move(self));
-    }
     const float pad = 14.0f;
     const int columns = std::max(1, static_cast<int>((rect.w + kGap) / (470.0f + kGap)));
     const float cardW = (rect.w - kGap * static_cast<float>(columns - 1) - 2 * pad) / static_cast<float>(columns);
 
-    // Cards first at y = 0, moved by the scroll once the content's height is known.
-    struct Card {
-        ListItem* item;
-        Rect rect;
-        std::vector<Placed> parts;
-    };
-    std::vector<Card> cards;
+    // Cards at y = 0 for the top of the content; the caller moves them by the scroll.
+    std::vector<ListCard> cards;
     float rowY = 0;
     float rowH = 0;
     int column = 0;
     for (ListItem* item : list.Items()) {
         if (!item->Visible()) continue;
-        Card card{item, {}, {}};
+        ListCard card{item, {}, {}};
         const float x0 = rect.x + pad + static_cast<float>(column) * (cardW + kGap);
         const float inner = 18.0f;
         float icon = 0;
@@ -475,14 +470,50 @@ void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, List
     }
     if (column != 0) {
         for (auto it = cards.end() - column; it != cards.end(); ++it) it->rect.h = rowH;
-        rowY += rowH + kGap;
     }
-    const float content = rowY + pad;
+    return cards;
+}
+
+float Renderer::ListRowsHeight(const UIFormLogic& form, const std::string& panel, ListContainer& list, float width,
+                               int rows) const {
+    const float pad = 14.0f;
+    float bottom = 0;
+    float rowTop = -1;
+    int row = 0;
+    for (const ListCard& card : LayoutCards(form, panel, list, {0, 0, width, 0}, false)) {
+        if (card.rect.y != rowTop) {
+            if (++row > rows) break;
+            rowTop = card.rect.y;
+        }
+        bottom = std::max(bottom, card.rect.y + card.rect.h);
+    }
+    return bottom > 0 ? bottom + 2 * pad : 0.0f;
+}
+
+void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect,
+                         bool popup) {
+    const std::string key = ScrollKey(form, panel, list.Name());
+    {
+        Placed self;
+        self.widget = &list;
+        self.rect = rect;
+        self.form = &form;
+        self.popup = popup;
+        self.panel = panel;
+        self.list = key;
+        m_scene.push_back(std::move(self));
+    }
+    const float pad = 14.0f;
+    std::vector<ListCard> cards = LayoutCards(form, panel, list, rect, popup);
+    // The content: the rows, each with the gap after it, and the bottom pad.
+    float rowsEnd = 0;
+    for (const ListCard& card : cards) rowsEnd = std::max(rowsEnd, card.rect.y + card.rect.h + kGap);
+    const float content = rowsEnd + pad;
     Scroll& scroll = m_scroll[key];
     scroll.max = std::max(0.0f, content - rect.h);
     scroll.offset = std::clamp(scroll.offset, 0.0f, scroll.max);
     const float top = rect.y + pad - scroll.offset;
-    for (Card& card : cards) {
+    for (ListCard& card : cards) {
         const Rect cr{card.rect.x, top + card.rect.y, card.rect.w, card.rect.h};
         // The keyboard reaches every entry, the ones scrolled out of sight too.
         for (const Placed& p : card.parts) {
@@ -514,24 +545,34 @@ void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, List
 }
 
 float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
-                          bool popup, bool growList) {
+                          bool popup, bool growList, bool offerRows, int listRows) {
     // Rows in the screen's own order: a text or a control takes a row, a run of buttons shares rows
     // two by two, a run of pictures four by four, lists share what height is left.
     struct Row {
         std::vector<std::pair<Widget*, std::string>> items;
         float height = 0;
         bool list = false;
-        bool offer = false;  // a description with its one button beside it
-        bool pair = false;   // a caption ("…Label") with its value beside it
+        bool offer = false;    // a description with its one button beside it
+        bool pair = false;     // a caption ("…Label") with its value beside it
+        bool control = false;  // a caption ("…Label") with the slider or button it names beside it
     };
     // The boosts form reads as a list of offers: each description beside its button.
-    const bool offers = form.FormId() == UIFormId::ADUI;
+    const bool offers = offerRows || form.FormId() == UIFormId::ADUI;
     std::vector<Row> rows;
     for (std::size_t index = 0; index < widgets.size(); ++index) {
         auto& entry = widgets[index];
         Widget* w = entry.first;
         const bool button = w->Kind() == WidgetKind::Button;
         const bool lone = index + 1 == widgets.size() || widgets[index + 1].first->Kind() != WidgetKind::Button;
+        const bool captioned = !rows.empty() && rows.back().items.size() == 1 && !rows.back().pair &&
+                               rows.back().items.front().first->Kind() == WidgetKind::Text &&
+                               rows.back().items.front().first->Name().ends_with("Label");
+        // A caption and the slider or the lone button it names share a line, the control wider.
+        if (captioned && (w->Kind() == WidgetKind::Slider || (button && lone))) {
+            rows.back().items.push_back(entry);
+            rows.back().control = true;
+            continue;
+        }
         if (offers && button && lone && !rows.empty() && rows.back().items.size() == 1 &&
             rows.back().items.front().first->Kind() == WidgetKind::Text) {
             rows.back().items.push_back(entry);
@@ -539,9 +580,7 @@ float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*
             continue;
         }
         // A caption and the value it names read as one line.
-        if (w->Kind() == WidgetKind::Text && !rows.empty() && rows.back().items.size() == 1 && !rows.back().pair &&
-            rows.back().items.front().first->Kind() == WidgetKind::Text &&
-            rows.back().items.front().first->Name().ends_with("Label")) {
+        if (w->Kind() == WidgetKind::Text && captioned) {
             rows.back().items.push_back(entry);
             rows.back().pair = true;
             continue;
@@ -574,6 +613,14 @@ float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*
         row.list = w->Kind() == WidgetKind::List;
         rows.push_back(std::move(row));
     }
+    // A cell's width: shared evenly, or the text's share of an offer or a captioned control.
+    const auto cellWidth = [&](const Row& row, const Widget& w) {
+        const float share = row.offer ? kOfferText : (row.control ? kCaptionShare : 0.0f);
+        if (share == 0.0f) {
+            return (area.w - kGap * static_cast<float>(row.items.size() - 1)) / static_cast<float>(row.items.size());
+        }
+        return (w.Kind() == WidgetKind::Text ? share : 1 - share) * (area.w - kGap);
+    };
     float fixed = 0;
     int lists = 0;
     for (Row& row : rows) {
@@ -581,11 +628,7 @@ float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*
             ++lists;
             continue;
         }
-        const float cellW = (area.w - kGap * static_cast<float>(row.items.size() - 1)) / static_cast<float>(row.items.size());
-        for (auto& [w, panel] : row.items) {
-            const float cw = !row.offer ? cellW : (w->Kind() == WidgetKind::Text ? kOfferText : 1 - kOfferText) * (area.w - kGap);
-            row.height = std::max(row.height, AutoHeight(*w, cw));
-        }
+        for (auto& [w, panel] : row.items) row.height = std::max(row.height, AutoHeight(*w, cellWidth(row, *w)));
         fixed += row.height + kGap;
     }
     const float listH = lists == 0 ? 0.0f
@@ -594,17 +637,22 @@ float Renderer::PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*
                                                                : 500.0f);
     float y = area.y;
     for (Row& row : rows) {
-        if (row.list) row.height = listH;
-        const float cellW = (area.w - kGap * static_cast<float>(row.items.size() - 1)) / static_cast<float>(row.items.size());
+        if (row.list) {
+            row.height = listH;
+            if (!growList && listRows > 0) {
+                const auto& [w, panel] = row.items.front();
+                row.height = std::max(160.0f, ListRowsHeight(form, panel, static_cast<ListContainer&>(*w), area.w, listRows));
+            }
+        }
         float x = area.x;
         for (auto& [w, panel] : row.items) {
-            const float cw = !row.offer ? cellW : (w->Kind() == WidgetKind::Text ? kOfferText : 1 - kOfferText) * (area.w - kGap);
+            const float cw = cellWidth(row, *w);
             const Rect r{x, y, cw, row.height};
             if (w->Kind() == WidgetKind::List) {
                 PlaceList(form, panel, static_cast<ListContainer&>(*w), r, popup);
             } else {
                 Push(w, r, form, popup, panel);
-                if (row.offer && w->Kind() == WidgetKind::Text) m_scene.back().align = TextAlignment::Left;
+                if ((row.offer || row.control) && w->Kind() == WidgetKind::Text) m_scene.back().align = TextAlignment::Left;
                 if (row.pair) m_scene.back().align = x == area.x ? TextAlignment::Left : TextAlignment::Right;
             }
             x += cw + kGap;
@@ -640,6 +688,15 @@ void Renderer::PlaceMain(const UIFormLogic& form) {
     }
     if (std::find(m_drawerTabs.begin(), m_drawerTabs.end(), m_drawerOpen) == m_drawerTabs.end()) m_drawerOpen.clear();
     const bool drawer = !m_drawerOpen.empty();
+    std::vector<std::pair<Widget*, std::string>> drawerWidgets;
+    m_drawer = {};
+    if (drawer) {
+        const UIPanel* open = form.GetPanel(m_drawerOpen);
+        for (Widget* w : open->Widgets().All()) {
+            if (w->Visible()) drawerWidgets.emplace_back(w, open->Name());
+        }
+        m_drawer = MeasureDrawer(form, drawerWidgets);
+    }
 
     std::vector<std::pair<Widget*, std::string>> flow;
     const auto placeSet = [&](const WidgetSet& set, const std::string& panel) {
@@ -658,9 +715,16 @@ void Renderer::PlaceMain(const UIFormLogic& form) {
                 }
             }
             if (slot != nullptr) {
-                // Under the open drawer the widgets are out of reach.
-                if (drawer && Overlap(slot->rect, kDrawer)) continue;
-                Push(w, slot->rect, form, false, panel);
+                Rect r = slot->rect;
+                if (drawer && Overlap(r, m_drawer)) {
+                    // Under the open drawer the widgets are out of reach; the monster stays in the
+                    // fight above it, smaller, while there is room for it.
+                    if (slot->name != "img_monster" && slot->name != "btn_Attack") continue;
+                    const float side = std::min(r.w, m_drawer.y - kGap - r.y);
+                    if (side < kMinMonster) continue;
+                    r = {r.x + (r.w - side) * 0.5f, r.y, side, side};
+                }
+                Push(w, r, form, false, panel);
                 m_scene.back().fontSize = slot->fontSize;
             } else if (w->Visible()) {
                 flow.emplace_back(w, panel);
@@ -696,18 +760,31 @@ void Renderer::PlaceMain(const UIFormLogic& form) {
     if (drawer) {
         // The drawer's backing, drawn like an entry's card before its widgets.
         Placed back;
-        back.rect = kDrawer;
+        back.rect = m_drawer;
         back.form = &form;
         back.key = kNoKey + 1;
         m_scene.push_back(back);
-        const UIPanel* open = form.GetPanel(m_drawerOpen);
-        std::vector<std::pair<Widget*, std::string>> widgets;
-        for (Widget* w : open->Widgets().All()) {
-            if (w->Visible()) widgets.emplace_back(w, open->Name());
-        }
-        const Rect inside{kDrawer.x + 20, kDrawer.y + 20, kDrawer.w - 40, kDrawer.h - 40};
-        PlaceFlow(form, std::move(widgets), inside, false, true);
+        const Rect inside{m_drawer.x + kDrawerPad, m_drawer.y + kDrawerPad, m_drawer.w - 2 * kDrawerPad,
+                          m_drawer.h - 2 * kDrawerPad};
+        PlaceFlow(form, std::move(drawerWidgets), inside, false, true, true);
     }
+}
+
+Renderer::Rect Renderer::MeasureDrawer(const UIFormLogic& form,
+                                       const std::vector<std::pair<Widget*, std::string>>& widgets) {
+    // The panel laid out once off the screen to measure it; what that put in the scene goes again,
+    // and the lists keep the scroll they had.
+    const std::size_t mark = m_scene.size();
+    const std::size_t focusMark = m_focusables.size();
+    const auto scroll = m_scroll;
+    const float bottom = PlaceFlow(form, widgets, {kDrawer.x + kDrawerPad, 0, kDrawer.w - 2 * kDrawerPad, 100000.0f},
+                                   false, false, true, kDrawerListRows);
+    m_scene.erase(m_scene.begin() + static_cast<std::ptrdiff_t>(mark), m_scene.end());
+    m_focusables.resize(focusMark);
+    m_scroll = scroll;
+    const float lowest = kDrawer.y + kDrawer.h;
+    const float h = std::clamp(bottom - kGap + 2 * kDrawerPad, kDrawer.h, lowest - kDrawerHighest);
+    return {kDrawer.x, lowest - h, kDrawer.w, h};
 }
 
 void Renderer::PlaceSelect(const UIFormLogic& form) {
@@ -738,12 +815,10 @@ void Renderer::PlaceSelect(const UIFormLogic& form) {
         if (slot >= 2 * kSelectRows) continue;  // no room left beside the monster
         used[slot] = true;
         const Rect r = cell(slot);
+        if (w->Kind() != WidgetKind::Text) last = slot;
+        if (!m_drawer.Empty() && Overlap(r, m_drawer)) continue;  // under the open drawer: out of reach
         Push(w, r, form, false, {});
-        if (w->Kind() == WidgetKind::Text) {
-            m_scene.back().fontSize = std::min(static_cast<Text*>(w)->FontSize(), 26);
-        } else {
-            last = slot;
-        }
+        if (w->Kind() == WidgetKind::Text) m_scene.back().fontSize = std::min(static_cast<Text*>(w)->FontSize(), 26);
     }
 }
 
@@ -1209,6 +1284,7 @@ void Renderer::BuildScene() {
     // Read each time, so the settings slider shows at once.
     m_uiScale = ClampUiScale(SettingsStore::Instance().GetFloat(kUiScaleKey, 1.0f));
     m_textScale = m_uiScale;
+    m_drawer = {};
     if (!UIFormManager::Exists()) return;
     for (UIFormLogic* form : UIFormManager::Instance().OpenForms()) {
         if (form->FormId() == UIFormId::GameUI) {
@@ -1261,7 +1337,20 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
         }
         y += lineHeight;
     }
-    m_texts.push_back({form ? form->ClassName() : std::string(), name, PlainText(text.GetText()), missing});
+    DrawnText drawn;
+    drawn.form = form ? form->ClassName() : std::string();
+    drawn.widget = name;
+    drawn.text = PlainText(text.GetText());
+    drawn.missingGlyphs = missing;
+    if (m_drawing != nullptr && m_drawing->form == form) {
+        drawn.panel = m_drawing->panel;
+        drawn.key = m_drawing->key;
+    }
+    drawn.rect = rect;
+    // The glyphs' own height on the last line: a line's spacing may reach past a snug box.
+    const float needed = lineHeight * static_cast<float>(lines.size() - 1) + px;
+    drawn.overflows = needed > (rect.h + 2.0f) * scale;
+    m_texts.push_back(std::move(drawn));
 }
 
 unsigned int Renderer::Texture(const std::string& sprite, bool boss) {
@@ -1361,6 +1450,12 @@ void Renderer::DrawBackdrop(ImDrawList* dl, const CanvasAdaptive& fit, const Pla
 }
 
 void Renderer::DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p) {
+    m_drawing = &p;
+    DrawWidgetOf(dl, fit, p);
+    m_drawing = nullptr;
+}
+
+void Renderer::DrawWidgetOf(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p) {
     Widget& w = *p.widget;
     const Rect& r = p.rect;
     const float s = fit.Scale();
@@ -1584,28 +1679,32 @@ void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart&
         DrawText(dl, fit, t, box, form, chart.Name() + ":" + role);
     };
 
+    // The labels are drawn at the UI scale: they are measured, and their boxes made, at that size.
+    const float k = m_textScale;
+    const auto textWidth = [&](const std::string& text, float size) {
+        return m_font != nullptr ? m_font->CalcTextSizeA(size * k, FLT_MAX, 0.0f, text.c_str()).x
+                                 : size * k * static_cast<float>(text.size());
+    };
+    const auto boxHeight = [&](float base) { return base * std::max(1.0f, k); };
+
     // The legend along the top: a swatch and the series' name, wrapping to a second row if need be.
-    const float legendH = 50.0f;
+    const float legendH = boxHeight(50.0f);
     float lx = rect.x + 24;
     float ly = rect.y + 12;
     for (const ChartSeries& series : chart.Series()) {
-        const float textW = m_font != nullptr
-                                ? m_font->CalcTextSizeA(30.0f, FLT_MAX, 0.0f, series.name.c_str()).x + 8.0f
-                                : 30.0f * static_cast<float>(series.name.size());
+        const float textW = textWidth(series.name, 30.0f) + 8.0f;
         const float entryW = 44 + textW + 28;
         if (lx + entryW > rect.x + rect.w - 16 && lx > rect.x + 24) {
             lx = rect.x + 24;
             ly += legendH;
         }
-        dl->AddRectFilled(at(lx, ly + 17), at(lx + 34, ly + 33), Col(series.color), 4 * s);
+        const float swatchY = ly + legendH * 0.5f;
+        dl->AddRectFilled(at(lx, swatchY - 8), at(lx + 34, swatchY + 8), Col(series.color), 4 * s);
         label(series.name, {lx + 44, ly, textW, legendH}, 30, TextAlignment::Left, {230, 236, 232, 255},
               "legend:" + series.name);
         lx += entryW;
     }
     const float top = ly + legendH + 10;
-    // The plot: y labels at the left, x labels and the axis caption under it.
-    const Rect plot{rect.x + 130, top + 14, rect.w - 130 - 30, rect.y + rect.h - 110 - (top + 14)};
-    if (plot.w < 40 || plot.h < 40) return;
 
     auto [y0, y1] = chart.YRange();
     auto [x0, x1] = chart.XRange();
@@ -1619,17 +1718,33 @@ void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart&
         x0 -= 1.0;
         x1 += 1.0;
     }
+    // The y labels ("10" with its exponent raised and smaller) set the plot's left edge.
+    const float baseW = textWidth("10", 30.0f) + 6.0f;
+    float widestPower = 0;
+    for (double e = lo; e <= hi + 1e-9; e += yStep) {
+        widestPower = std::max(widestPower, textWidth(fmt::format("{}", static_cast<long long>(e)), 22.0f) + 4.0f);
+    }
+    const float left = std::max(130.0f, 10.0f + baseW + widestPower + 12.0f + 8.0f);
+    const float baseH = boxHeight(48.0f);
+    const float expH = boxHeight(34.0f);
+    // The plot: y labels at the left (the top one's exponent clear of the legend), x labels and the
+    // axis caption under it.
+    const float plotTop = top + std::max(14.0f, baseH * 0.5f + expH * 0.4f - 24.0f);
+    const float below = 110.0f * std::max(1.0f, k);
+    const Rect plot{rect.x + left, plotTop, rect.w - left - 30, rect.y + rect.h - below - plotTop};
+    if (plot.w < 40 || plot.h < 40) return;
     const auto px = [&](double x) { return plot.x + static_cast<float>((x - x0) / (x1 - x0)) * plot.w; };
     const auto py = [&](double y) { return plot.y + plot.h - static_cast<float>((y - lo) / (hi - lo)) * plot.h; };
 
     for (double e = lo; e <= hi + 1e-9; e += yStep) {
         const float y = py(e);
         dl->AddLine(at(plot.x, y), at(plot.x + plot.w, y), IM_COL32(255, 255, 255, 35), 1.5f);
-        // "10" with its exponent raised and smaller.
         const std::string power = fmt::format("{}", static_cast<long long>(e));
-        const float expW = 16.0f * static_cast<float>(power.size()) + 4.0f;
-        label("10", {plot.x - 60 - expW - 12, y - 24, 60, 48}, 30, TextAlignment::Right, kAxisText, "y:" + power);
-        label(power, {plot.x - expW - 12, y - 38, expW, 34}, 22, TextAlignment::Left, kAxisText, "yexp:" + power);
+        const float expW = textWidth(power, 22.0f) + 4.0f;
+        label("10", {plot.x - baseW - expW - 12, y - baseH * 0.5f, baseW, baseH}, 30, TextAlignment::Right, kAxisText,
+              "y:" + power);
+        label(power, {plot.x - expW - 12, y - baseH * 0.5f - expH * 0.4f, expW, expH}, 22, TextAlignment::Left,
+              kAxisText, "yexp:" + power);
     }
     // x ticks at round steps (1, 2 or 5 times a power of ten), in the chart's own unit.
     double xStep = std::pow(10.0, std::floor(std::log10((x1 - x0) / 4.0)));
@@ -1637,20 +1752,25 @@ void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart&
         if ((x1 - x0) / xStep <= 6.0) break;
         xStep = std::pow(10.0, std::floor(std::log10((x1 - x0) / 4.0))) * m;
     }
+    const float tickH = boxHeight(44.0f);
     for (double x = std::ceil(x0 / xStep) * xStep; x <= x1 + xStep * 1e-6; x += xStep) {
         const float sx = px(x);
         dl->AddLine(at(sx, plot.y), at(sx, plot.y + plot.h), IM_COL32(255, 255, 255, 25), 1.0f);
         const std::string tick = AxisTickText(x, xStep);
-        label(tick, {sx - 70, plot.y + plot.h + 8, 140, 44}, 26, TextAlignment::Center, kAxisText, "x:" + tick);
+        const float tickW = std::max(140.0f, textWidth(tick, 26.0f) + 8.0f);
+        label(tick, {sx - tickW * 0.5f, plot.y + plot.h + 8, tickW, tickH}, 26, TextAlignment::Center, kAxisText,
+              "x:" + tick);
     }
     dl->AddLine(at(plot.x, plot.y), at(plot.x, plot.y + plot.h), IM_COL32(220, 230, 225, 180), 2.0f);
     dl->AddLine(at(plot.x, plot.y + plot.h), at(plot.x + plot.w, plot.y + plot.h), IM_COL32(220, 230, 225, 180), 2.0f);
+    const float captionY = plot.y + plot.h + 10 + tickH;
     if (!chart.XLabel().empty()) {
-        label(chart.XLabel(), {plot.x, plot.y + plot.h + 54, plot.w, 44}, 28, TextAlignment::Center, kAxisText, "xlabel");
+        label(chart.XLabel(), {plot.x, captionY, plot.w, tickH}, 28, TextAlignment::Center, kAxisText, "xlabel");
     }
     if (!chart.YLabel().empty()) {
-        label(chart.YLabel(), {rect.x + 10, plot.y + plot.h + 54, 120, 44}, 24, TextAlignment::Center, kAxisText,
-              "ylabel");
+        // Under the y labels, as wide as its text needs.
+        const float w = std::max(left - 10.0f, textWidth(chart.YLabel(), 24.0f) + 8.0f);
+        label(chart.YLabel(), {rect.x + 10, captionY, w, tickH}, 24, TextAlignment::Center, kAxisText, "ylabel");
     }
 
     // One line per series, clipped to the plot.
@@ -2110,6 +2230,7 @@ void Renderer::DrawHint(ImDrawList* dl, const CanvasAdaptive& fit) {
     // A speech bubble at the top of the monster, its tail pointing down at it.
     const float s = fit.Scale();
     const Rect bubble{300, 560, 480, 120};
+    if (!m_drawer.Empty() && m_drawer.y < bubble.y + bubble.h + 60) return;  // the drawer is up to there
     const UIVec2 a = fit.ToScreen({bubble.x, bubble.y});
     const UIVec2 b = fit.ToScreen({bubble.x + bubble.w, bubble.y + bubble.h});
     const UIVec2 t0 = fit.ToScreen({510, bubble.y + bubble.h - 2});
@@ -2264,6 +2385,13 @@ std::string Renderer::CheckLayout() const {
         if (w.Kind() == WidgetKind::Text && static_cast<const Text&>(w).GetText().empty()) continue;
         parts[{p.list, p.key}].push_back(&p);
     }
+    // An entry taller than its list's box can never be seen whole, however the list is scrolled.
+    for (const auto& [id, card] : cards) {
+        const Placed& c = *card;
+        if (c.clip.Empty() || c.rect.h <= c.clip.h + 1.0f) continue;
+        return c.form->ClassName() + (c.panel.empty() ? "" : "/" + c.panel) + " entry " + std::to_string(c.key) +
+               " is taller than its list's box (" + fmt::format("{:.0f} > {:.0f}", c.rect.h, c.clip.h) + ")";
+    }
     for (const auto& [id, list] : parts) {
         const auto card = cards.find(id);
         if (card == cards.end()) continue;
@@ -2294,6 +2422,13 @@ std::string Renderer::CheckLayout() const {
                 if (Overlap(items[i].p->rect, items[j].p->rect)) return items[i].name + " overlaps " + items[j].name;
             }
         }
+    }
+    // What the last frame drew: the window's own texts (captions, the chart's labels, the tabs) in
+    // the boxes it made for them, at the size it drew them.
+    for (const DrawnText& t : m_texts) {
+        if (!t.overflows) continue;
+        return (t.form.empty() ? std::string("the window") : t.form) + (t.panel.empty() ? "" : "/" + t.panel) + " " +
+               t.widget + " \"" + t.text + "\" is drawn taller than its box";
     }
     return {};
 }

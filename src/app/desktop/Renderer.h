@@ -8,7 +8,8 @@
 //
 // Lists are grids of cards in a clipped region that scrolls with the wheel and by dragging; a
 // button inside a list acts on release, so a drag that scrolls presses nothing. The main screen's
-// hosted list panels sit in a drawer behind tabs at the bottom, clear of the monster.
+// hosted list panels sit in a drawer behind tabs at the bottom; it rises as far as its first row of
+// entries needs, the monster shrinking above it.
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -30,6 +31,8 @@ class UIFormLogic;
 
 class Renderer {
 public:
+    static constexpr int kNoKey = INT_MIN;
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -81,20 +84,26 @@ public:
     static constexpr float kMaxUiScale = 1.5f;
     static float ClampUiScale(float value);
 
-    // What the last frame drew as text, for the screenshot report.
-    struct DrawnText {
-        std::string form;
-        std::string widget;
-        std::string text;
-        int missingGlyphs = 0;
-    };
-    const std::vector<DrawnText>& LastTexts() const { return m_texts; }
-
     struct Rect {
         float x = 0, y = 0, w = 0, h = 0;
         bool Contains(UIVec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
         bool Empty() const { return w <= 0 || h <= 0; }
     };
+
+    // What the last frame drew as text, for the screenshot report: whose it is (the form's class
+    // name, the hosted panel's name, the list entry's key), the box it was laid out in (design
+    // units) and whether its lines needed more height than that box has.
+    struct DrawnText {
+        std::string form;
+        std::string widget;
+        std::string text;
+        int missingGlyphs = 0;
+        std::string panel;
+        int key = kNoKey;
+        Rect rect;
+        bool overflows = false;
+    };
+    const std::vector<DrawnText>& LastTexts() const { return m_texts; }
 
     // Where the last layout put a widget, in design units, clipped to its list's visible region:
     // `form` is a form's class name or "FORM/PANEL"; `key` picks a list entry. Nothing when the
@@ -102,10 +111,10 @@ public:
     std::optional<Rect> Find(const std::string& form, const std::string& widget, int key = kNoKey) const;
     // Checks the last layout: shown controls and texts of one form do not overlap and lie inside the
     // design; within each list card drawn, the entry's texts and buttons stay inside the card and
-    // clear of each other; texts fit their boxes. Empty when all is well.
+    // clear of each other; no entry is taller than its list's box (it could never be seen whole);
+    // texts fit their boxes, the ones the window draws of its own (captions, the chart's labels)
+    // too. Empty when all is well.
     std::string CheckLayout() const;
-
-    static constexpr int kNoKey = INT_MIN;
 
 private:
     struct Placed {
@@ -129,6 +138,13 @@ private:
         float offset = 0;
         float max = 0;
     };
+    // A list entry's card as laid out: x and size final, y from the top of the list's content; its
+    // parts' y from the card's top (a part of height 0 covers the whole card).
+    struct ListCard {
+        ListItem* item = nullptr;
+        Rect rect;
+        std::vector<Placed> parts;
+    };
 
     void BuildScene();
     void PlaceMain(const UIFormLogic& form);
@@ -137,12 +153,22 @@ private:
     void PlaceLayerPanel(const UIFormLogic& form);
     // A popup's close button and title along its top; returns the height they take.
     float PlaceHeader(const UIFormLogic& form, Rect panel);
-    // Returns the bottom of what it placed.
+    // Returns the bottom of what it placed. `offers` puts a text and the one button after it side
+    // by side; without `growList`, a list takes the height of its first `listRows` rows of entries
+    // (or a fixed height when that is 0).
     float PlaceFlow(const UIFormLogic& form, std::vector<std::pair<Widget*, std::string>> widgets, Rect area,
-                    bool popup, bool growList);
+                    bool popup, bool growList, bool offers = false, int listRows = 0);
+    // The drawer's box for its open panel: tall enough for the panel's rows and its list's first row
+    // of entries, never lower than its resting height, never over the level and boss texts.
+    Rect MeasureDrawer(const UIFormLogic& form, const std::vector<std::pair<Widget*, std::string>>& widgets);
     void PlaceSignIn(const UIFormLogic& form);
     void PlaceStats(const UIFormLogic& form);
     void PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect, bool popup);
+    std::vector<ListCard> LayoutCards(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect,
+                                      bool popup) const;
+    // The height a list's box needs for its first `rows` rows of entries to show whole.
+    float ListRowsHeight(const UIFormLogic& form, const std::string& panel, ListContainer& list, float width,
+                         int rows) const;
     void Push(Widget* w, Rect r, const UIFormLogic& form, bool popup, const std::string& panel);
     void PushFormRecord(const UIFormLogic& form);
     void PushPopupPanel(const UIFormLogic& form, Rect panel);
@@ -155,6 +181,7 @@ private:
     std::string ScrollKey(const UIFormLogic& form, const std::string& panel, const std::string& list) const;
 
     void DrawWidget(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p);
+    void DrawWidgetOf(ImDrawList* dl, const CanvasAdaptive& fit, const Placed& p);
     void DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& text, Rect rect, const UIFormLogic* form,
                   const std::string& name, float alphaScale = 1.0f);
     void DrawImage(ImDrawList* dl, const CanvasAdaptive& fit, const Image& image, Rect rect, const UIFormLogic* form);
@@ -224,6 +251,8 @@ private:
     template <class W>
     W& Extra(const std::string& role, WidgetKind kind);
     std::vector<DrawnText> m_texts;
+    // The widget being drawn, whose panel and entry key its texts are recorded with.
+    const Placed* m_drawing = nullptr;
     // 0 marks a sprite the art cannot draw.
     std::map<std::string, unsigned int> m_textures;
     // The slider being dragged, found again by form and name each time (its form may close).
@@ -249,6 +278,8 @@ private:
     // The main screen's drawer: its tabs (hosted list panels) and the one open, empty when closed.
     std::vector<std::string> m_drawerTabs;
     std::string m_drawerOpen;
+    // Where the open drawer is this frame; empty while it is closed.
+    Rect m_drawer;
 };
 
 }  // namespace idletree
