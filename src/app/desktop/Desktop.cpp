@@ -348,10 +348,13 @@ private:
                 auto* slider = dynamic_cast<Slider*>(FindWidget(step));
                 if (!r || slider == nullptr) return Fail(step, "no slider drawn at " + Target(step));
                 const float range = slider->MaxValue() - slider->MinValue();
-                // The knob at the track's very end is outside the track's box: press just inside it.
-                const float t0 = std::clamp(range > 0 ? (slider->Value() - slider->MinValue()) / range : 0.0f, 0.0f, 0.995f);
+                // From the knob where it stands to where the fraction puts it, as a finger would; to
+                // an end, on to the box's edge (a slider that rescales the window moves as it goes).
+                const float t0 = range > 0 ? (slider->Value() - slider->MinValue()) / range : 0.0f;
+                const float t = step.numbers[0];
+                const float to = t <= 0 ? r->x : (t >= 1 ? r->x + r->w : Renderer::SliderKnobX(*r, t));
                 const float cy = r->y + r->h * 0.5f;
-                Drag(ToWindow({r->x + r->w * t0, cy}), ToWindow({r->x + r->w * step.numbers[0], cy}));
+                Drag(ToWindow({Renderer::SliderKnobX(*r, t0), cy}), ToWindow({to, cy}));
                 return true;
             }
             case K::Resize:

@@ -233,6 +233,9 @@ bool IsTitle(const Widget& w) {
     return lower.find("title") != std::string::npos;
 }
 
+// A slider knob's radius, as a share of the slider's height.
+constexpr float kSliderKnob = 0.32f;
+
 bool IsControl(WidgetKind k) { return k == WidgetKind::Button || k == WidgetKind::Slider || k == WidgetKind::Toggle; }
 
 // A button without a label over a picture is just its tap area.
@@ -1581,9 +1584,12 @@ void Renderer::DrawWidgetOf(ImDrawList* dl, const CanvasAdaptive& fit, const Pla
             const float th = (b.y - a.y) * 0.18f;
             const Rgba body = slider.Interactable() ? (slider.Color() == Rgba::White() ? kButtonBody : slider.Color())
                                                     : kButtonDisabled;
+            // The knob stays inside the slider's box at either end.
+            const float knob = (b.y - a.y) * kSliderKnob;
+            const float knobX = a.x + (SliderKnobX(r, t) - r.x) * s;
             dl->AddRectFilled(ImVec2(a.x, cy - th), ImVec2(b.x, cy + th), Col(kTrack), th);
-            dl->AddRectFilled(ImVec2(a.x, cy - th), ImVec2(a.x + (b.x - a.x) * t, cy + th), Col(body), th);
-            dl->AddCircleFilled(ImVec2(a.x + (b.x - a.x) * t, cy), (b.y - a.y) * 0.32f, IM_COL32(240, 240, 240, 255));
+            dl->AddRectFilled(ImVec2(a.x, cy - th), ImVec2(knobX, cy + th), Col(body), th);
+            dl->AddCircleFilled(ImVec2(knobX, cy), knob, IM_COL32(240, 240, 240, 255));
             break;
         }
         case WidgetKind::Toggle: {
@@ -1964,6 +1970,17 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
     }
 }
 
+float Renderer::SliderKnobX(const Rect& r, float t) {
+    const float knob = r.h * kSliderKnob;
+    return r.x + knob + std::max(0.0f, r.w - 2 * knob) * std::clamp(t, 0.0f, 1.0f);
+}
+
+float Renderer::SliderFraction(const Rect& r, float x) {
+    const float knob = r.h * kSliderKnob;
+    const float travel = r.w - 2 * knob;
+    return travel > 0 ? std::clamp((x - r.x - knob) / travel, 0.0f, 1.0f) : 0.0f;
+}
+
 void Renderer::PointerMove(const CanvasAdaptive& fit, float x, float y) {
     const UIVec2 design = fit.ToDesign({x, y});
     if (!m_scrollList.empty()) {
@@ -1984,7 +2001,7 @@ void Renderer::PointerMove(const CanvasAdaptive& fit, float x, float y) {
         if (p.widget == nullptr || p.form->SerialId() != m_dragForm || p.widget->Name() != m_dragName) continue;
         if (p.widget->Kind() != WidgetKind::Slider) break;
         auto& slider = static_cast<Slider&>(*p.widget);
-        const float t = p.rect.w > 0 ? std::clamp((design.x - p.rect.x) / p.rect.w, 0.0f, 1.0f) : 0.0f;
+        const float t = SliderFraction(p.rect, design.x);
         slider.Slide(slider.MinValue() + (slider.MaxValue() - slider.MinValue()) * t);
         return;
     }

@@ -90,6 +90,11 @@ public:
         bool Empty() const { return w <= 0 || h <= 0; }
     };
 
+    // Where a slider drawn in `r` has its knob's centre for the fraction t (0..1) of its range,
+    // and the fraction for a pointer at x: the knob travels between the ends inset by its radius.
+    static float SliderKnobX(const Rect& r, float t);
+    static float SliderFraction(const Rect& r, float x);
+
     // What the last frame drew as text, for the screenshot report: whose it is (the form's class
     // name, the hosted panel's name, the list entry's key), the box it was laid out in (design
     // units) and whether its lines needed more height than that box has.
