@@ -288,6 +288,8 @@ elseif(CASE STREQUAL "check_empty")
   file(WRITE "${WORK}/plain.txt" "not a directory")
   tool(check --data-dir "${WORK}/plain.txt")
   expect("check of a file as the directory" 1 "" "idletree save check: the data directory '<W>/plain.txt' is not a directory\n")
+  tool(export --data-dir "${WORK}/plain.txt")
+  expect("export from a file as the directory" 1 "" "idletree save export: the data directory '<W>/plain.txt' is not a directory\n")
 
 elseif(CASE STREQUAL "check_good")
   file(MAKE_DIRECTORY "${SAVES}")

@@ -305,12 +305,25 @@ int Encode(const CommandLine& line) {
 
 // ---- export and import -------------------------------------------------------------------------
 
+// A file given as the data directory holds no saves, but it is no new game either: the game
+// cannot keep its files there. Says so for `tool` and returns false.
+bool DataDirectoryUsable(const CommandLine& line, std::string_view tool) {
+    const fs::path dataDir = DataDirectory(line);
+    std::error_code ec;
+    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
+        fmt::print(stderr, "idletree save {}: the data directory '{}' is not a directory\n", tool, dataDir.string());
+        return false;
+    }
+    return true;
+}
+
 fs::path SaveDirectory(const CommandLine& line) {
     return (DataDirectory(line) / "LocalFile" / "dataFile").lexically_normal();
 }
 
 int Export(const CommandLine& line) {
     if (line.args.size() != 1) return Usage("export takes no FILE (use --out FILE)");
+    if (!DataDirectoryUsable(line, "export")) return kFailed;
     const KeyChoice key = ChooseKey(line, "export");
     if (!key.key) return key.status;
     const ExportResult exported = SaveTransfer::Export(SaveDirectory(line), *key.key);
@@ -334,6 +347,7 @@ int Import(const CommandLine& line) {
     if (fromStdin == line.inFile.has_value()) {
         return Usage("import needs exactly one of --in FILE and - (standard input)");
     }
+    if (!DataDirectoryUsable(line, "import")) return kFailed;
     const KeyChoice key = ChooseKey(line, "import");
     if (!key.key) return key.status;
 
@@ -406,20 +420,13 @@ Inspection Inspect(const fs::path& path, RecordKind kind, const std::string& key
 
 int Check(const CommandLine& line) {
     if (line.args.size() != 1) return Usage("check takes no FILE (use --data-dir DIR)");
-    // A file given as the directory holds no saves, but it is no new game either: the game
-    // cannot keep its files there.
-    const fs::path dataDir = DataDirectory(line);
-    std::error_code ec;
-    if (fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec)) {
-        fmt::print(stderr, "idletree save check: the data directory '{}' is not a directory\n", dataDir.string());
-        return kFailed;
-    }
+    if (!DataDirectoryUsable(line, "check")) return kFailed;
     const KeyChoice key = ChooseKey(line, "check");
     if (!key.key) return key.status;
 
     // The layout of the game's directories, spelt out here: asking the game for its paths would
     // create the directories.
-    const fs::path dir = (dataDir / "LocalFile" / "dataFile").lexically_normal();
+    const fs::path dir = (DataDirectory(line) / "LocalFile" / "dataFile").lexically_normal();
     std::string report;
     std::vector<std::string> damaged;
     for (const RecordKind kind : {RecordKind::Global, RecordKind::Permanent}) {
