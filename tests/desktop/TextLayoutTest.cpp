@@ -89,3 +89,25 @@ TEST(LineBreaking, NewlinesAndColoursAcrossBreaks) {
 }
 
 }  // namespace
+
+// A centred caption is not left with a stub of a last line; one whose lines are even stays as
+// it is, and so does a line that fits.
+TEST(TextLayout, BalancedCaptionsEvenOutAStubLastLine) {
+    const auto balanced = [](std::string_view text, float width) {
+        std::vector<std::string> out;
+        for (const auto& line : LayoutTextBalanced(text, Rgba::White(), width, Unit)) {
+            std::string s;
+            for (const auto& run : line.runs) s += run.utf8;
+            out.push_back(s);
+        }
+        return out;
+    };
+    EXPECT_EQ(Lines("看广告领钻石", 5.0f), (std::vector<std::string>{"看广告领钻", "石"}));
+    EXPECT_EQ(balanced("看广告领钻石", 5.0f), (std::vector<std::string>{"看广告", "领钻石"}));
+    EXPECT_EQ(balanced("用钻石立即获得收益", 7.0f), (std::vector<std::string>{"用钻石立即", "获得收益"}));
+    EXPECT_EQ(balanced("一二三四五六七", 4.0f), Lines("一二三四五六七", 4.0f));  // 4 + 3: even enough
+    EXPECT_EQ(balanced("看广告", 5.0f), (std::vector<std::string>{"看广告"}));
+    // As many lines as the plain layout gives (5, 5, 1), evened out.
+    EXPECT_EQ(balanced("甲乙丙丁戊己庚辛壬癸子", 5.0f), (std::vector<std::string>{"甲乙丙丁", "戊己庚辛", "壬癸子"}));
+}
+

@@ -1314,13 +1314,14 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
     const float scale = fit.Scale();
     const float px = static_cast<float>(text.FontSize()) * scale * m_textScale;
     const float k = px / m_font->FontSize;
+    const auto advance = [&](char32_t c) { return m_font->GetCharAdvance(static_cast<ImWchar>(c)) * k; };
+    const auto lines = text.Alignment() == TextAlignment::Center
+                           ? LayoutTextBalanced(text.GetText(), text.Color(), rect.w * scale, advance)
+                           : LayoutText(text.GetText(), text.Color(), rect.w * scale, advance);
     int missing = 0;
-    const auto advance = [&](char32_t c) {
-        const ImFontGlyph* g = m_font->FindGlyphNoFallback(static_cast<ImWchar>(c));
-        if (g == nullptr && c != '\n') ++missing;
-        return m_font->GetCharAdvance(static_cast<ImWchar>(c)) * k;
-    };
-    const auto lines = LayoutText(text.GetText(), text.Color(), rect.w * scale, advance);
+    for (const StyledChar& c : ParseRichText(text.GetText(), text.Color())) {
+        if (c.code != '\n' && m_font->FindGlyphNoFallback(static_cast<ImWchar>(c.code)) == nullptr) ++missing;
+    }
     const float lineHeight = px * 1.25f;
     const UIVec2 topLeft = fit.ToScreen({rect.x, rect.y});
     float y = topLeft.y + (rect.h * scale - lineHeight * static_cast<float>(lines.size())) * 0.5f +

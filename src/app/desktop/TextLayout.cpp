@@ -212,4 +212,23 @@ std::vector<TextLine> LayoutText(std::string_view text, Rgba baseColor, float ma
     return lines;
 }
 
+std::vector<TextLine> LayoutTextBalanced(std::string_view text, Rgba baseColor, float maxWidth,
+                                         const AdvanceFn& advance) {
+    std::vector<TextLine> lines = LayoutText(text, baseColor, maxWidth, advance);
+    float widest = 0;
+    for (const TextLine& line : lines) widest = std::max(widest, line.width);
+    if (lines.size() < 2 || !(lines.back().width < 0.5f * widest)) return lines;
+    float lo = maxWidth / static_cast<float>(lines.size());
+    float hi = maxWidth;
+    for (int i = 0; i < 12 && hi - lo > 1.0f; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        if (LayoutText(text, baseColor, mid, advance).size() == lines.size()) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return LayoutText(text, baseColor, hi, advance);
+}
+
 }  // namespace idletree

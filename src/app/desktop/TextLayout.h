@@ -45,6 +45,12 @@ using AdvanceFn = std::function<float(char32_t)>;
 // maxWidth of 0 or less means no wrapping). "\n" always breaks. Spaces at a break are dropped.
 std::vector<TextLine> LayoutText(std::string_view text, Rgba baseColor, float maxWidth, const AdvanceFn& advance);
 
+// LayoutText for a centred caption: when its last line is a stub (under half the widest), the
+// lines are evened out at the narrowest width that still gives as many ("看广告/领钻石", not
+// "看广告领钻/石").
+std::vector<TextLine> LayoutTextBalanced(std::string_view text, Rgba baseColor, float maxWidth,
+                                         const AdvanceFn& advance);
+
 // Character classes used by the breaking rules.
 bool IsCjk(char32_t c);
 bool IsClosingPunctuation(char32_t c);
