@@ -25,6 +25,7 @@
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SessionLock.h"
 #include "platform/SettingsStore.h"
 
 using namespace idletree;
@@ -128,6 +129,10 @@ int main(int argc, char** argv) {
         }
         // With a key DES cannot use the game would leave the saves unread, play from the defaults
         // and fail every save, with nothing on the screen to say so.
+        if (const std::string busy = SessionLock::Acquire(dir); !busy.empty()) {
+            fmt::print(stderr, "idletree: {}\n", busy);
+            return 1;
+        }
         if (const std::string problem = SaveKeyProblem(dir); !problem.empty()) {
             fmt::print(stderr, "idletree: {}: the game does not start, so that the saves stay as they are (README, \"The save key\")\n",
                        problem);

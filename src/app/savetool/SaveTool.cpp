@@ -21,6 +21,7 @@
 #include "persistence/RecordJson.h"
 #include "persistence/SaveTransfer.h"
 #include "platform/FileSystem.h"
+#include "platform/SessionLock.h"
 #include "platform/SettingsStore.h"
 
 namespace idletree {
@@ -350,6 +351,11 @@ int Import(const CommandLine& line) {
     if (!DataDirectoryUsable(line, "import")) return kFailed;
     const KeyChoice key = ChooseKey(line, "import");
     if (!key.key) return key.status;
+    // A game running on the directory would save its own progress over what is imported.
+    if (const std::string busy = SessionLock::AcquireIfLocked(DataDirectory(line)); !busy.empty()) {
+        fmt::print(stderr, "idletree save import: {}\n", busy);
+        return kFailed;
+    }
 
     std::string text;
     if (fromStdin) {
