@@ -526,7 +526,8 @@ void GameUIForm::UpdateBoosts(float dt) {
         }
         if (*b.remain > 0.0f) {
             SetBoostRunning(ctr, permanent, i, true);
-            *b.remain -= dt;
+            // A long frame does not leave it below 0, where the next purchase would start short.
+            *b.remain = std::max(0.0f, *b.remain - dt);
             ShowCountdown(b);
         } else {
             if (b.badge->Visible()) {
@@ -588,18 +589,30 @@ void GameUIForm::AdBox() {
 }
 
 void GameUIForm::OnApplicationFocus(bool hasFocus) {
+    // A boost ends at its end time on the wall clock, whatever the game did meanwhile; a clock
+    // moved back during play must not lengthen it, nor one moved on, or time away, keep it going.
+    const std::int64_t now = TimeModule::GetNowTimeLong();
     if (!hasFocus) {
-        // The counters, not the end times, run the boosts while the game runs; a clock moved
-        // during play must not move the stored ends either.
-        const std::int64_t now = TimeModule::GetNowTimeLong();
+        // The counter ran on game time: the stored end is only ever brought nearer by it.
         for (int i = 0; i < kBoostCount; ++i) {
             const float remain = *m_boosts[static_cast<std::size_t>(i)].remain;
-            if (remain > 0.0f) SetBoostEndTime(i, now + static_cast<std::int64_t>(static_cast<double>(remain) * 1000.0));
+            if (remain <= 0.0f) continue;
+            const std::int64_t byCounter = now + static_cast<std::int64_t>(static_cast<double>(remain) * 1000.0);
+            SetBoostEndTime(i, std::min(BoostEndTime(i), byCounter));
         }
         PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
         DataManagerPool::Instance().SaveData();
         Engine::SetPaused(true);
     } else {
+        // Back from time away: what is left is at most the end time less the time since leaving
+        // (never measured from a clock set back behind the leaving time), as at a start.
+        const std::int64_t from = std::max(now, PermanentCtr::I().OfflineTime());
+        for (int i = 0; i < kBoostCount; ++i) {
+            float& remain = *m_boosts[static_cast<std::size_t>(i)].remain;
+            if (remain <= 0.0f) continue;
+            const double left = static_cast<double>(BoostEndTime(i) - from) / 1000.0;
+            remain = static_cast<float>(std::max(0.0, std::min(static_cast<double>(remain), left)));
+        }
         CalOfflineGain();
         Engine::SetPaused(false);
     }
