@@ -1,7 +1,6 @@
 #include "screens/GameUIForm.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdint>
 
@@ -30,6 +29,7 @@
 #include "screens/GadUI.h"
 #include "screens/GetUIForm.h"
 #include "screens/GuYongComponent.h"
+#include "screens/OfflineUIForm.h"
 #include "screens/PopNumberComponent.h"
 #include "time/TimeHelper.h"
 #include "time/TimeModule.h"
@@ -625,6 +625,11 @@ void GameUIForm::CalOfflineGain() {
     const BigDouble gen = GlobalCtr::I().Player->PointGen();
     if (!(gen > BigDouble::Zero)) return;
     UIFormManager& forms = UIFormManager::Instance();
+    // Away again before the last offer was taken: this time away joins it (the form opens once).
+    if (auto* open = forms.GetUIForm<OfflineUIForm>(UIFormId::OfflineUI)) {
+        open->AddAbsence(gen);
+        return;
+    }
     if (forms.HasFormClass(UIFormId::OfflineUI)) forms.OpenUIForm(UIFormId::OfflineUI, gen);
 }
 

@@ -56,20 +56,35 @@ void OfflineUIForm::OnOpen(const std::any& userData) {
         Log::Error("OfflineUIForm needs the output per second (a BigDouble) as its user data.");
     }
 
+    offlineGen = GoldForAbsence(speed, m_awaySeconds);
+    m_offer = std::make_shared<Offer>(Offer{offlineGen, false});
+    ShowOffer();
+}
+
+BigDouble OfflineUIForm::GoldForAbsence(const BigDouble& speed, double& seconds) {
     DateTime start;
     DateTime end;
     OfflineSpan(TimeHelper::ToDateTime(PermanentCtr::I().OfflineTime()), Clock::Current().Now(), start, end);
-
+    seconds = (end - start).TotalSeconds();
     // Only a positive output over a positive span earns gold; anything else would make the gold
     // rule's root undefined.
-    if (speed > BigDouble::Zero && end > start) {
-        const BigDouble output = BigNumExtension::OfflineGain(start, end, speed, {});
-        offlineGen = GlobalCtr::I().GetMonsterGold(output);
-        if (!(offlineGen > BigDouble::Zero)) offlineGen = BigDouble::Zero;
-    }
-    m_offer = std::make_shared<Offer>(Offer{offlineGen, false});
+    if (!(speed > BigDouble::Zero) || !(end > start)) return BigDouble::Zero;
+    const BigDouble gold = GlobalCtr::I().GetMonsterGold(BigNumExtension::OfflineGain(start, end, speed, {}));
+    return gold > BigDouble::Zero ? gold : BigDouble::Zero;
+}
 
-    txt_time->SetText(TimeHelper::ToDDHHMMSS(static_cast<int>((end - start).TotalSeconds())));
+void OfflineUIForm::AddAbsence(const BigDouble& speed) {
+    if (!m_offer || m_offer->paid) return;
+    double seconds = 0.0;
+    const BigDouble gold = GoldForAbsence(speed, seconds);
+    m_awaySeconds += seconds;
+    m_offer->gold = m_offer->gold + gold;
+    offlineGen = m_offer->gold;
+    ShowOffer();
+}
+
+void OfflineUIForm::ShowOffer() {
+    txt_time->SetText(TimeHelper::ToDDHHMMSS(static_cast<int>(m_awaySeconds)));
     txt_gold->SetText(NumberText(offlineGen));
 }
 

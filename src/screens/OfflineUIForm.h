@@ -39,6 +39,9 @@ public:
     void CloseBefore();
     // Asks for a rewarded video; its reward pays twice the offer.
     void DoubleMoney();
+    // Back from another time away while the offer stands: that time, measured from the latest
+    // departure as a new offer would be, is added to this one (nothing once it is taken).
+    void AddAbsence(const BigDouble& speed);
 
     // The gold offered.
     BigDouble offlineGen;
@@ -59,8 +62,13 @@ private:
     Text* txt_gold = nullptr;
     Button* btn_CloseBefore = nullptr;
     Button* btn_DoubleMoney = nullptr;
+    // The gold for the time from the latest departure to now at `speed`; the span's seconds.
+    static BigDouble GoldForAbsence(const BigDouble& speed, double& seconds);
+    void ShowOffer();
+
     std::shared_ptr<Offer> m_offer;
     std::shared_ptr<OfflineUIForm*> m_self;
+    double m_awaySeconds = 0.0;
 };
 
 }  // namespace idletree
