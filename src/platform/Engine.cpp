@@ -78,6 +78,8 @@ double Engine::TimeScale() { return State().timeScale; }
 
 void Engine::SetFocus(bool hasFocus) {
     EngineState& s = State();
+    // Only a change is news: a second "gained" would pay the time away once more.
+    if (s.focus == hasFocus) return;
     s.focus = hasFocus;
     ChangeCount::Note();
     TimeModule::Instance().GameFocus(hasFocus);
