@@ -86,6 +86,8 @@ BigDouble ParseBig(std::string_view text) {
     } catch (const BigDoubleParseError& e) {
         // Its message quotes the text and would end at a NUL byte.
         if (text.find('\0') != std::string_view::npos) throw FieldError("not a number: " + Shown(text));
+        // A NaN spelt other than "NaN" ("nan") is refused with the number type's terse wording.
+        if (std::string_view(e.what()).starts_with("Invalid argument: ")) throw FieldError("not a number: " + Shown(text));
         throw FieldError(e.what());
     }
 }

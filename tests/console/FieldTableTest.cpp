@@ -84,6 +84,7 @@ TEST(FieldTableTest, RefusalsShowTheFormAndTheWholeText) {
     EXPECT_EQ(message([] { ParseFieldValue<std::vector<int>>("[1"); }), "not a list: '[1' (written [a,b])");
     EXPECT_EQ(message([] { ParseFieldValue<bool>(std::string("tr\0ue", 5)); }), "not true or false: 'tr\\0ue'");
     EXPECT_EQ(message([] { ParseFieldValue<BigDouble>(std::string("1\0", 2)); }), "not a number: '1\\0'");
+    EXPECT_EQ(message([] { ParseFieldValue<double>("nan"); }), "not a number: 'nan'");
 }
 
 struct Owner {
