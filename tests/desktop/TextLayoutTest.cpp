@@ -14,9 +14,11 @@ namespace {
 // Every character one unit wide, so widths count characters.
 float Unit(char32_t) { return 1.0f; }
 
-std::vector<std::string> Lines(std::string_view text, float width) {
+std::vector<std::string> Lines(std::string_view text, float width, bool balanced = false) {
     std::vector<std::string> out;
-    for (const auto& line : LayoutText(text, Rgba::White(), width, Unit)) {
+    const auto lines = balanced ? LayoutTextBalanced(text, Rgba::White(), width, Unit)
+                                : LayoutText(text, Rgba::White(), width, Unit);
+    for (const auto& line : lines) {
         std::string s;
         for (const auto& run : line.runs) s += run.utf8;
         out.push_back(s);
@@ -93,15 +95,7 @@ TEST(LineBreaking, NewlinesAndColoursAcrossBreaks) {
 // A centred caption is not left with a stub of a last line; one whose lines are even stays as
 // it is, and so does a line that fits.
 TEST(TextLayout, BalancedCaptionsEvenOutAStubLastLine) {
-    const auto balanced = [](std::string_view text, float width) {
-        std::vector<std::string> out;
-        for (const auto& line : LayoutTextBalanced(text, Rgba::White(), width, Unit)) {
-            std::string s;
-            for (const auto& run : line.runs) s += run.utf8;
-            out.push_back(s);
-        }
-        return out;
-    };
+    const auto balanced = [](std::string_view text, float width) { return Lines(text, width, true); };
     EXPECT_EQ(Lines("看广告领钻石", 5.0f), (std::vector<std::string>{"看广告领钻", "石"}));
     EXPECT_EQ(balanced("看广告领钻石", 5.0f), (std::vector<std::string>{"看广告", "领钻石"}));
     EXPECT_EQ(balanced("用钻石立即获得收益", 7.0f), (std::vector<std::string>{"用钻石立即", "获得收益"}));
