@@ -352,7 +352,9 @@ TEST_F(WIEntityTest, ResearchTexts) {
     ASSERT_GT(text.size(), head.size() + tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     const std::string divisor = text.substr(head.size(), text.size() - head.size() - tail.size());
-    EXPECT_NEAR(std::stod(divisor), std::log10(w + 1) / 20, 1e-12) << divisor;
+    // In the display form, as every number on the screens: two decimals.
+    EXPECT_EQ(divisor, NumberText(BigDouble(std::log10(w + 1) / 20)));
+    EXPECT_EQ(divisor, "0.12");
 }
 
 // Research 3 reads researches 5 to 8 for its level bonus.

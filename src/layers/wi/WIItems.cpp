@@ -122,7 +122,8 @@ protected:
         const BigDouble r3 = Effect();
         const BigDouble v = r3 * (r3 + BigDouble::One) + BigDouble::One + (Wi().points + BigDouble::One).Pow(0.5);
         const BigDouble w = BigDouble(e10.Log(v + BigDouble::One)).Pow(r3 + BigDouble::One);
-        const double divisor = (w + BigDouble::One).Log(e20);
+        // Shown in the display form as every number is (0.06, not 0.06077489167446023).
+        const BigDouble divisor((w + BigDouble::One).Log(e20));
         return FormatText(
             "等级{0}\n,花费:{1}龙血\n使咒师获取量变为 {2}倍，并将龙血获取所需的咒师数值除以{3}(基于龙血和巨龙)。另外使巨龙【研究】1的基础等级增加 {4}，并使巨龙【研究】1 效果的指数增加 {5}.",
             Lv(), Cost(), r3, divisor, Lv(), Lv() / BigDouble(5));
