@@ -245,6 +245,25 @@ bool Bare(const Widget& w) {
     return b.GetText().empty() && b.Color() == Rgba::White();
 }
 
+// An owned list entry: an untinted backdrop with its tap area switched off. Its card gets a gold
+// edge and a tick in the top right corner, which its first text keeps clear of.
+constexpr float kTickRadius = 22.0f;
+constexpr float kTickMargin = 12.0f;
+constexpr float kTickRoom = 2 * kTickRadius + kTickMargin + 8.0f;
+
+bool OwnedEntry(const ListItem& item) {
+    bool untinted = false;
+    bool tapOff = false;
+    for (const Widget* w : item.Widgets().All()) {
+        if (w->Kind() == WidgetKind::Image && static_cast<const Image*>(w)->Sprite().empty() &&
+            static_cast<const Image*>(w)->Tint() == Rgba::White()) {
+            untinted = true;
+        }
+        if (Bare(*w) && !w->Interactable()) tapOff = true;
+    }
+    return untinted && tapOff;
+}
+
 Rect Intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x);
     const float y0 = std::max(a.y, b.y);
@@ -425,12 +444,15 @@ std::vector<Renderer::ListCard> Renderer::LayoutCards(const UIFormLogic& form, c
         const float tx = x0 + inner + (icon > 0 ? icon + inner : 0.0f);
         const float tw = x0 + cardW - inner - tx;
         float y = inner;
+        // The first text stays clear of an owned entry's tick.
+        float width = OwnedEntry(*item) ? std::max(tw * 0.5f, tw - kTickRoom + inner) : tw;
         for (Widget* w : texts) {
             auto* t = static_cast<Text*>(w);
             const int size = t->FontSize() == kDefaultFontSize ? kListFontSize : t->FontSize();
-            const float h = TextHeight(*t, tw, size) + 6.0f;
-            part(w, {tx, y, tw, h}, size);
+            const float h = TextHeight(*t, width, size) + 6.0f;
+            part(w, {tx, y, width, h}, size);
             y += h + 4.0f;
+            width = tw;
         }
         for (Widget* w : others) {
             if (w->Kind() == WidgetKind::Image) {
@@ -1433,16 +1455,10 @@ void Renderer::DrawBackdrop(ImDrawList* dl, const CanvasAdaptive& fit, const Pla
         card(kCardRunning, kCardRunningEdge, 3.0f);
     } else if (tint == Rgba::White()) {
         // Untinted with its tap area switched off: the entry is owned. It gets a gold edge and a tick.
-        bool owned = false;
-        if (p.item != nullptr) {
-            for (const Widget* w : p.item->Widgets().All()) {
-                if (Bare(*w) && !w->Interactable()) owned = true;
-            }
-        }
-        if (!owned) return;
+        if (p.item == nullptr || !OwnedEntry(*p.item)) return;
         card(kCardOwned, kCardOwnedEdge, 2.5f);
-        const float r = 22.0f * s;
-        const ImVec2 c(b.x - r - 12.0f * s, a.y + r + 12.0f * s);
+        const float r = kTickRadius * s;
+        const ImVec2 c(b.x - r - kTickMargin * s, a.y + r + kTickMargin * s);
         dl->AddCircleFilled(c, r, Col(kCardOwnedEdge));
         const ImVec2 tick[] = {ImVec2(c.x - r * 0.5f, c.y), ImVec2(c.x - r * 0.1f, c.y + r * 0.4f),
                                ImVec2(c.x + r * 0.55f, c.y - r * 0.4f)};
@@ -2418,10 +2434,14 @@ std::string Renderer::CheckLayout() const {
                    std::to_string(p->key);
         };
         const Rect c = card->second->rect;
+        // An owned entry's tick sits in the card's top right corner.
+        const bool owned = !list.empty() && list.front()->item != nullptr && OwnedEntry(*list.front()->item);
+        const Rect tick{c.x + c.w - 2 * kTickRadius - kTickMargin, c.y + kTickMargin, 2 * kTickRadius, 2 * kTickRadius};
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Placed* p = list[i];
             const Rect inside = Intersect(p->rect, c);
             if (inside.w + 1.0f < p->rect.w || inside.h + 1.0f < p->rect.h) return name(p) + " sticks out of its card";
+            if (owned && Overlap(p->rect, tick)) return name(p) + " lies under its card's owned tick";
             if (p->widget->Kind() == WidgetKind::Text) {
                 const auto& t = static_cast<const Text&>(*p->widget);
                 const int size = p->fontSize > 0 && t.FontSize() == kDefaultFontSize ? p->fontSize : t.FontSize();
