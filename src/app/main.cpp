@@ -1,17 +1,13 @@
 // idletree: subcommand dispatch.
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <nlohmann/json.hpp>
 
 #include "app/console/Console.h"
 #include "app/desktop/Desktop.h"
@@ -26,46 +22,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SessionLock.h"
-#include "platform/SettingsStore.h"
 
 using namespace idletree;
-
-namespace {
-
-// Where the subcommand stands: after the general flags written before it (and their values).
-std::size_t CommandPosition(const std::vector<std::string>& words) {
-    static const std::vector<std::string> kWithValue = {"--data-dir", "--clock",  "--seed", "--key", "--frames",
-                                                        "--screenshot", "--script", "--in",   "--out"};
-    std::size_t i = 0;
-    while (i < words.size() && words[i].starts_with("-")) {
-        const bool takesValue = std::find(kWithValue.begin(), kWithValue.end(), words[i]) != kWithValue.end();
-        i += takesValue ? 2 : 1;
-    }
-    return i;
-}
-
-// What DesTool::CurrentKeyProblem will say once the game has started, found the same way (the
-// environment, then the setting, then the built-in key) but without the settings store, which
-// would set a damaged settings file aside before the game's log is open.
-std::string SaveKeyProblem(const std::filesystem::path& dir) {
-    const char* env = std::getenv(DesTool::KeyEnvironmentVariable);
-    if (env != nullptr && *env != '\0') {
-        return std::string_view(env).size() == 8 ? std::string() : DesTool::CurrentKeyProblem();
-    }
-    auto text = FileSystem::ReadText(dir / SettingsStore::FileName);
-    if (!text) return {};
-    const nlohmann::json settings = nlohmann::json::parse(*text.value, nullptr, false);
-    // Settings the store cannot use give way to the defaults, and so to the built-in key.
-    if (settings.is_discarded() || !settings.is_object()) return {};
-    for (const auto& [name, value] : settings.items()) {
-        if (!value.is_boolean() && !value.is_number() && !value.is_string()) return {};
-    }
-    const auto key = settings.find(SettingKey::DesKey);
-    if (key == settings.end() || !key->is_string() || key->get<std::string>().size() == 8) return {};
-    return "the save key from the setting Save.DesKey is not 8 bytes long";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
@@ -127,15 +85,17 @@ int main(int argc, char** argv) {
                        fmt::join(layout.InitErrors(), "; "));
             return 1;
         }
-        // With a key DES cannot use the game would leave the saves unread, play from the defaults
-        // and fail every save, with nothing on the screen to say so.
         if (const std::string busy = SessionLock::Acquire(dir); !busy.empty()) {
             fmt::print(stderr, "idletree: {}\n", busy);
             return 1;
         }
-        if (const std::string problem = SaveKeyProblem(dir); !problem.empty()) {
-            fmt::print(stderr, "idletree: {}: the game does not start, so that the saves stay as they are (README, \"The save key\")\n",
-                       problem);
+        // With a key DES cannot use the game would leave the saves unread, play from the defaults
+        // and fail every save, with nothing on the screen to say so.
+        if (const DesTool::KeyInForce key = DesTool::KeyFor(dir); key.key.size() != 8) {
+            fmt::print(stderr,
+                       "idletree: the save key from {} is not 8 bytes long: the game does not start, so that the saves "
+                       "stay as they are (README, \"The save key\")\n",
+                       key.source);
             return 1;
         }
     }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
 
 namespace idletree {
@@ -74,11 +76,46 @@ std::string DesTool::CurrentKey() {
     return SettingsStore::Instance().GetString(SettingKey::DesKey, DefaultKey);
 }
 
-std::string DesTool::CurrentKeyProblem() {
-    if (CurrentKey().size() == 8) return {};
-    const char* env = std::getenv(KeyEnvironmentVariable);
-    const std::string source = env && *env ? std::string(KeyEnvironmentVariable) : "the setting Save.DesKey";
-    return "the save key from " + source + " is not 8 bytes long";
+DesTool::KeyInForce DesTool::KeyFor(const std::filesystem::path& dataDirectory) {
+    KeyInForce k{DefaultKey, "the built-in key", {}};
+    if (const char* env = std::getenv(KeyEnvironmentVariable); env && *env) {
+        k.key = env;
+        k.source = KeyEnvironmentVariable;
+        return k;
+    }
+    const std::filesystem::path file = dataDirectory / SettingsStore::FileName;
+    auto text = FileSystem::ReadText(file);
+    if (!text) {
+        if (!text.notFound) k.settingsProblem = text.error;
+        return k;
+    }
+    nlohmann::json settings;
+    try {
+        settings = nlohmann::json::parse(*text.value);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Only the position: the parser's message quotes the text, which may hold the key.
+        k.settingsProblem = fmt::format("not JSON: syntax error at byte {}", e.byte);
+        return k;
+    } catch (const nlohmann::json::exception&) {
+        k.settingsProblem = "not JSON";
+        return k;
+    }
+    if (!settings.is_object()) {
+        k.settingsProblem = "not a JSON object";
+        return k;
+    }
+    for (const auto& [name, value] : settings.items()) {
+        if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
+            k.settingsProblem = fmt::format("the value of '{}' is not a bool, number or text", name);
+            return k;
+        }
+    }
+    const auto it = settings.find(SettingKey::DesKey);
+    if (it != settings.end() && it->is_string()) {
+        k.key = it->get<std::string>();
+        k.source = fmt::format("the setting {} in '{}'", SettingKey::DesKey, file.string());
+    }
+    return k;
 }
 
 DesResult DesTool::EncryptString(std::string_view text) { return EncryptString(text, CurrentKey()); }

@@ -2,6 +2,7 @@
 // The stored form of a save: DES-CBC with PKCS#7 padding, key and IV both the key's 8 bytes,
 // written as uppercase hexadecimal digits on one line.
 #include <optional>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,17 @@ public:
     // The key in force: the environment variable when set and not empty, else the setting
     // "Save.DesKey" when it holds a text, else the default. Never log or show it.
     static std::string CurrentKey();
-    // Empty when the key in force is one the saves can be read and written with (8 bytes); else
-    // what is wrong and where that key comes from, without the key itself.
-    static std::string CurrentKeyProblem();
+    // The key the game will use for a data directory, found as it finds it (the environment, the
+    // setting in DIR/settings.json, the built-in key) but read without the settings store, which
+    // would set a damaged settings file aside. `source` says where it comes from (never the key
+    // itself); `settingsProblem`, when not empty, why the settings cannot be used, so that the
+    // built-in key is the one.
+    struct KeyInForce {
+        std::string key;
+        std::string source;
+        std::string settingsProblem;
+    };
+    static KeyInForce KeyFor(const std::filesystem::path& dataDirectory);
 
     // Encrypts with the key in force. Fails only when that key is not 8 bytes long.
     static DesResult EncryptString(std::string_view text);

@@ -101,6 +101,17 @@ bool ValidClock(const std::string& v) {
 
 }  // namespace
 
+std::size_t CommandPosition(const std::vector<std::string>& argv) {
+    // The flags ParseCommandLine reads a value after.
+    static const std::vector<std::string_view> kWithValue = {"--data-dir", "--clock", "--seed", "--key", "--frames",
+                                                             "--screenshot", "--script", "--in", "--out"};
+    std::size_t i = 0;
+    while (i < argv.size() && argv[i].starts_with("-")) {
+        i += std::find(kWithValue.begin(), kWithValue.end(), argv[i]) != kWithValue.end() ? 2 : 1;
+    }
+    return i;
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv) {
     CommandLine line;
     bool haveCommand = false;

@@ -1,5 +1,6 @@
 #pragma once
 // Parsing of the executable's command line: one subcommand, its arguments, and the common flags.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ struct ParsedCommandLine {
     std::optional<CommandLineError> error;
 };
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& argv);
+
+// Where the subcommand's name stands: after the flags written before it, with their values. The
+// simulator parses its own flags, so main finds its name this way.
+std::size_t CommandPosition(const std::vector<std::string>& argv);
 
 // The usage text printed by --help and, on stderr, after an error.
 std::string UsageText();

@@ -149,11 +149,11 @@ void GameUIForm::OnOpen(const std::any&) {
     // Time away is measured from the leaving time, never from a clock set back behind it: a clock
     // moved back must not lengthen a boost, so what was left at leaving is kept from now on.
     const std::int64_t now = TimeModule::GetNowTimeLong();
-    const std::int64_t from = std::max(now, PermanentCtr::I().OfflineTime());
+    const bool clockBehind = PermanentCtr::I().OfflineTime() > now;
     for (int i = 0; i < kBoostCount; ++i) {
-        const std::int64_t left = BoostEndTime(i) - from;
+        const std::int64_t left = BoostLeftMs(i, now);
         if (left <= 0) continue;
-        if (from != now) SetBoostEndTime(i, now + left);
+        if (clockBehind) SetBoostEndTime(i, now + left);
         Boost& b = m_boosts[static_cast<std::size_t>(i)];
         b.badge->SetVisible(true);
         *b.remain = static_cast<float>(left) / 1000.0f;
@@ -474,6 +474,11 @@ std::int64_t GameUIForm::BoostEndTime(int boost) const {
     }
 }
 
+std::int64_t GameUIForm::BoostLeftMs(int boost, std::int64_t now) const {
+    // Time away is measured from the leaving time, never from a clock set back behind it.
+    return BoostEndTime(boost) - std::max(now, PermanentCtr::I().OfflineTime());
+}
+
 void GameUIForm::SetBoostEndTime(int boost, std::int64_t end) {
     PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
     switch (boost) {
@@ -604,13 +609,11 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
         DataManagerPool::Instance().SaveData();
         Engine::SetPaused(true);
     } else {
-        // Back from time away: what is left is at most the end time less the time since leaving
-        // (never measured from a clock set back behind the leaving time), as at a start.
-        const std::int64_t from = std::max(now, PermanentCtr::I().OfflineTime());
+        // Back from time away: what is left is at most what the end time leaves, as at a start.
         for (int i = 0; i < kBoostCount; ++i) {
             float& remain = *m_boosts[static_cast<std::size_t>(i)].remain;
             if (remain <= 0.0f) continue;
-            const double left = static_cast<double>(BoostEndTime(i) - from) / 1000.0;
+            const double left = static_cast<double>(BoostLeftMs(i, now)) / 1000.0;
             remain = static_cast<float>(std::max(0.0, std::min(static_cast<double>(remain), left)));
         }
         CalOfflineGain();

@@ -156,6 +156,8 @@ private:
     // The six boosts in table order.
     enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };
     std::int64_t BoostEndTime(int boost) const;
+    // What a boost has left at `now` by its end time, in milliseconds (0 or less: over).
+    std::int64_t BoostLeftMs(int boost, std::int64_t now) const;
     void SetBoostRunning(GlobalCtr& ctr, PermanentMgr* permanent, int boost, bool running);
     void SetBoostEndTime(int boost, std::int64_t end);
     void OnBoostEvent(int boost, float seconds);

@@ -14,6 +14,7 @@
 #include "app/desktop/AxisTicks.h"
 #include "app/desktop/Palette.h"
 #include "app/desktop/TextLayout.h"
+#include "app/desktop/Utf8.h"
 #include "core/GameApp.h"
 #include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
@@ -1340,9 +1341,18 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
     const auto lines = text.Alignment() == TextAlignment::Center
                            ? LayoutTextBalanced(text.GetText(), text.Color(), rect.w * scale, advance)
                            : LayoutText(text.GetText(), text.Color(), rect.w * scale, advance);
+    // The characters drawn that the font lacks (counted here, not while measuring: a balanced
+    // caption is measured more than once).
     int missing = 0;
-    for (const StyledChar& c : ParseRichText(text.GetText(), text.Color())) {
-        if (c.code != '\n' && m_font->FindGlyphNoFallback(static_cast<ImWchar>(c.code)) == nullptr) ++missing;
+    for (const auto& line : lines) {
+        for (const auto& run : line.runs) {
+            char32_t c = 0;
+            for (std::size_t i = 0; i < run.utf8.size();) {
+                if (utf8::Next(run.utf8, i, c) && m_font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr) {
+                    ++missing;
+                }
+            }
+        }
     }
     const float lineHeight = px * 1.25f;
     const UIVec2 topLeft = fit.ToScreen({rect.x, rect.y});

@@ -105,55 +105,18 @@ KeyChoice ChooseKey(const CommandLine& line, std::string_view tool) {
         }
         return {*line.key};
     }
-    std::string key = DesTool::DefaultKey;
-    std::string source = "the built-in key";
-    if (const char* env = std::getenv(DesTool::KeyEnvironmentVariable); env && *env) {
-        key = env;
-        source = DesTool::KeyEnvironmentVariable;
-    } else {
-        const fs::path file = DataDirectory(line) / SettingsStore::FileName;
-        auto text = FileSystem::ReadText(file);
-        std::string problem;
-        Json settings;
-        if (!text) {
-            if (!text.notFound) problem = text.error;
-        } else {
-            try {
-                settings = Json::parse(*text.value);
-            } catch (const Json::parse_error& e) {
-                // Only the position: the parser's message quotes the text, which may hold the key.
-                problem = fmt::format("not JSON: syntax error at byte {}", e.byte);
-            } catch (const Json::exception&) {
-                problem = "not JSON";
-            }
-            if (problem.empty() && !settings.is_object()) problem = "not a JSON object";
-            if (problem.empty()) {
-                for (const auto& [name, value] : settings.items()) {
-                    if (!value.is_boolean() && !value.is_number() && !value.is_string()) {
-                        problem = fmt::format("the value of '{}' is not a bool, number or text", name);
-                        break;
-                    }
-                }
-            }
-        }
-        if (!problem.empty()) {
-            // The game would use its default settings, so the built-in key.
-            fmt::print(stderr, "idletree save {}: warning: the settings '{}' cannot be used ({}); using the "
-                               "built-in key, as the game would\n",
-                       tool, file.string(), problem);
-        } else if (settings.is_object()) {
-            const auto it = settings.find(SettingKey::DesKey);
-            if (it != settings.end() && it->is_string()) {
-                key = it->get<std::string>();
-                source = fmt::format("the setting {} in '{}'", SettingKey::DesKey, file.string());
-            }
-        }
+    DesTool::KeyInForce k = DesTool::KeyFor(DataDirectory(line));
+    if (!k.settingsProblem.empty()) {
+        // The game would use its default settings, so the built-in key.
+        fmt::print(stderr, "idletree save {}: warning: the settings '{}' cannot be used ({}); using the "
+                           "built-in key, as the game would\n",
+                   tool, (DataDirectory(line) / SettingsStore::FileName).string(), k.settingsProblem);
     }
-    if (key.size() != kKeySize) {
-        fmt::print(stderr, "idletree save {}: the save key from {} is not 8 bytes long\n", tool, source);
+    if (k.key.size() != kKeySize) {
+        fmt::print(stderr, "idletree save {}: the save key from {} is not 8 bytes long\n", tool, k.source);
         return {std::nullopt, kFailed};
     }
-    return {std::move(key)};
+    return {std::move(k.key)};
 }
 
 // ---- the records -----------------------------------------------------------------------------

@@ -366,6 +366,13 @@ int RunSim(const std::vector<std::string>& args) {
         }
     }
 
+    // Named as the player's directory holds it, not as its working copy does.
+    if (const DesTool::KeyInForce key = DesTool::KeyFor(o.dataDir ? std::filesystem::path(*o.dataDir) : work);
+        key.key.size() != 8) {
+        return Failure(fmt::format("the save key from {} is not 8 bytes long: the game could neither read nor write "
+                                   "saves with it (README, \"The save key\")",
+                                   key.source));
+    }
     // The wall clock moves with game time, so daily refreshes and timers follow the run.
     Clock::UseFake(o.clock ? DateTime::ParseIso(*o.clock) : Clock::Current().Now());
     RandomHelper::SetSeed(o.seed);
@@ -379,9 +386,6 @@ int RunSim(const std::vector<std::string>& args) {
         }
     } catch (const std::exception& e) {
         return Failure(std::string("the game did not start: ") + e.what());
-    }
-    if (const std::string problem = DesTool::CurrentKeyProblem(); !problem.empty()) {
-        return Failure(problem + ": the game could neither read nor write saves with it (README, \"The save key\")");
     }
     // The game sets a damaged file aside and goes on from its backup or a new game; a run asked
     // to start from a save says so instead of playing from something else.
