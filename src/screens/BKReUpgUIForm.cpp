@@ -25,7 +25,10 @@ void BKReupgItem::SetData(BuyablesBase& research) {
 }
 
 void BKReupgItem::RefreshDesc() {
-    if (buyables != nullptr) txt_desc->SetText(buyables->Display());
+    if (buyables == nullptr) return;
+    txt_desc->SetText(buyables->Display());
+    // Pressable only when a press buys, as every other buy button.
+    btn_Trigger->SetInteractable(buyables->CanAfford());
 }
 
 void BKReupgItem::Trigger() {

@@ -561,6 +561,8 @@ void GameUIForm::AdDiamond() {
         permanent.SetAd_diamondCount(permanent.Ad_diamondCount() + 1);
         const BigDouble paid(static_cast<double>(permanent.Ad_diamondCount()) * kDiamondsPerAd);
         permanent.SetDiamond(permanent.Diamond() + paid);
+        // Saved at once, as every ad reward is: the player watched a video for it.
+        DataManagerPool::Instance().SaveData();
         // The reward is the player's even when the screen has gone meanwhile.
         auto form = self.lock();
         if (form && *form != nullptr && permanent.Ad_diamondCount() >= Constant::AdDiamondCount) {

@@ -200,7 +200,11 @@ void NodeLayerUIForm::RefreshTexts() {
     if (entity == nullptr) return;
     PlayerEntity& player = Player();
     txt_amount->SetText(FormatText("拥有量，当前:{0},最高:{1},总共:{2}", entity->points, entity->best, entity->total));
-    btn_BuyLayerBase->SetInteractable(entity->BaseAmount() > entity->Requires());
+    // A static layer also needs its next cost, without which a press does nothing.
+    EvalScope scope;
+    const bool ready = entity->BaseAmount() > entity->Requires() &&
+                       (entity->type != 2 || entity->BaseAmount() >= player.GetNextAt(layer, false, -1));
+    btn_BuyLayerBase->SetInteractable(ready);
     btn_BuyLayerBase->SetText(FormatText("+{0}{1}\n需要{2}{3}", player.GetResetGain(layer, -1), entity->ResourceName(),
                                          player.GetNextAt(layer, false, -1), entity->BaseResourceName()));
     txt_microtabs->SetText(entity->Microtabs());

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/PlayerEntity.h"
 #include "layers/zf/ZFEntity.h"
+#include "persistence/DataManagerPool.h"
 #include "persistence/PermanentCtr.h"
 #include "platform/AdService.h"
 #include "platform/Clock.h"
@@ -115,6 +116,7 @@ void OfflineUIForm::DoubleMoney() {
         if (auto form = self.lock(); form && *form != nullptr) (*form)->Close();
         const BigDouble doubled = offer->gold * BigDouble(2);
         Pay(*offer, doubled);
+        DataManagerPool::Instance().SaveData();  // as every ad reward is
         if (offer->gold > BigDouble::Zero) {
             UIFormManager::Instance().OpenUIForm(UIFormId::GetUI,
                                                  GetUIForm::UserData(GetUIForm::GoldIcon, doubled));

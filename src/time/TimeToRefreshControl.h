@@ -67,7 +67,10 @@ private:
     // baseDateTime + (year − 1) years + (month − 1) months + dayOffset days + hour hours.
     DateTime MomentOf(int year, int month, int dayOffset, int hour) const;
 
-    float timer = 0;              // real seconds gathered towards the next check
+    // Real seconds gathered towards the next check. Full at the start, so that a refresh due then
+    // runs on the first frame, before the player can act: a sign-in claimed in the first second
+    // would otherwise be offered again by the late refresh.
+    float timer = 1;
     std::int64_t timeStamp = 0;   // the timestamp read at the last check
     const DateTime baseDateTime{};  // 0001-01-01 00:00:00
     const TimeSpan dayDateTime = TimeSpan::FromTicks(TimeSpan::TicksPerDay);

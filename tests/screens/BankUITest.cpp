@@ -150,12 +150,16 @@ TEST_F(BankUITest, ReUpgradesShowTheUnlockedBusinessesAndBuyThem) {
     EXPECT_EQ(slot.Widgets().Find<idletree::Text>("txt_title")->GetText(), first.Title());
     EXPECT_EQ(slot.Widgets().Find<idletree::Text>("txt_desc")->GetText(), first.Display());
 
-    // Not affordable: the press changes nothing.
-    ASSERT_TRUE(slot.Widgets().Find<Button>("btn_Trigger")->Click());
+    // Not affordable: the button is off and a press changes nothing.
+    Button& trigger = *slot.Widgets().Find<Button>("btn_Trigger");
+    EXPECT_FALSE(trigger.Interactable());
+    EXPECT_FALSE(trigger.Click());
     EXPECT_EQ(BK().banking(), 0);
 
     BK().best = BigDouble(2);
-    ASSERT_TRUE(slot.Widgets().Find<Button>("btn_Trigger")->Click());
+    Engine::Frame(0.02);
+    EXPECT_TRUE(trigger.Interactable());
+    ASSERT_TRUE(trigger.Click());
     EXPECT_EQ(BK().banking(), 1);
     EXPECT_EQ(slot.Widgets().Find<idletree::Text>("txt_desc")->GetText(), first.Display());
 

@@ -151,6 +151,7 @@ TEST_F(MainScreenTest, LabelsFollowEnergyPointsAndDiamonds) {
 }
 
 TEST_F(MainScreenTest, TwentiethDiamondAdPaysTwoThousandAndDisablesTheButton) {
+    Engine::Frame(0.02);  // the day's refresh, which zeroes the counters, runs on the first frame
     PermanentCtr& p = PermanentCtr::I();
     p.SetAd_diamondCount(18);
     p.SetDiamond(BigDouble::Zero);

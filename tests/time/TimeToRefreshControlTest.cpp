@@ -50,7 +50,11 @@ TEST_F(TimeToRefreshControlTest, RunsAboutOncePerSecondOfRealTime) {
     ClockAt(DateTime(2026, 3, 15, 12, 0, 0));
     Owner owner;
     owner.Add(0, Stamp(DateTime(2026, 3, 15)));
-    for (int i = 0; i < 7; ++i) Control::I().Tick(0.3f);  // 2.1 s
+    // The first tick checks at once (a refresh due at the start runs before the player can act),
+    // then one check per second gathered.
+    Control::I().Tick(0.3f);
+    ASSERT_EQ(owner.countdowns.size(), 1u);
+    for (int i = 0; i < 5; ++i) Control::I().Tick(0.3f);  // 1.5 s more
     ASSERT_EQ(owner.countdowns.size(), 2u);
     EXPECT_EQ(owner.countdowns[0], 12 * kHourMs);  // to the next midnight
     EXPECT_TRUE(owner.refreshed.empty());
