@@ -6,7 +6,9 @@
 #include "persistence/DataManagerPool.h"
 #include "persistence/DesTool.h"
 #include "persistence/FileManager.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SessionLock.h"
 
 namespace idletree {
 
@@ -99,8 +101,9 @@ void DataManagerBase::UpdataData(bool) {
 
     // A process killed in the middle of a save leaves its unfinished temporary files behind;
     // the files themselves are whole, so the leftovers only take space.
-    const int stale = FileSystem::RemoveStaleTemporaries(path) +
-                      FileSystem::RemoveStaleTemporaries(FileManager::BackupPath(path));
+    const bool alone = SessionLock::HeldOver(path);
+    const int stale = FileSystem::RemoveStaleTemporaries(path, alone) +
+                      FileSystem::RemoveStaleTemporaries(FileManager::BackupPath(path), alone);
     if (stale > 0) Log::Info("[{}] removed {} temporary files of an interrupted save", DataKey(), stale);
 
     // A key of the wrong length says nothing about the files: leave them as they are for the

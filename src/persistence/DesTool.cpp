@@ -157,6 +157,14 @@ DesResult DesTool::DecryptString(std::string_view text, std::string_view key) {
 
     const std::string_view hex = Trim(text);
     if (hex.empty()) return Fail("the encrypted text is empty");
+    // The characters first: a text with a stray one is damaged there, whatever its length.
+    for (std::size_t i = 0; i < hex.size(); ++i) {
+        if (HexValue(hex[i]) < 0) {
+            return Fail(fmt::format("the encrypted text holds a character that is not a hexadecimal digit at "
+                                    "position {}",
+                                    i));
+        }
+    }
     if (hex.size() % 2 != 0) {
         return Fail(fmt::format("the encrypted text has an odd number of hexadecimal digits ({})", hex.size()));
     }

@@ -52,7 +52,20 @@ FsStatus FileManager::CheckFileSavePath(const std::string& path) {
 
 FsStatus FileManager::SaveFile(const std::string& path, std::string_view content, bool /*needUtf8*/) {
     if (IsHeld(path)) {
-        return FsStatus::Fail(fmt::format("not writing '{}': it could not be read and is kept as it is", path));
+        // A file that could not be read, nor set aside then, is set aside now if it can be, so
+        // that saving resumes once the fault has gone; otherwise it stays as it is.
+        if (m_heldByCaller.count(path) > 0) {
+            return FsStatus::Fail(fmt::format("not writing '{}': it is kept as it is", path));
+        }
+        if (FileSystem::IsRegularFile(path)) {
+            auto aside = FileSystem::MoveAside(path, CorruptTag());
+            if (!aside) {
+                return FsStatus::Fail(fmt::format("not writing '{}': it could not be read and is kept as it is ({})",
+                                                  path, aside.error));
+            }
+            Log::Error("'{}', which could not be read, is kept as '{}'; saving it anew", path, aside.value->string());
+        }
+        Release(path);
     }
     // A backup that could not be read is left alone too.
     const bool keepBackup = m_held.empty() || !IsHeld(BackupPath(path));
@@ -106,10 +119,10 @@ TextRead FileManager::ReadFileText(const std::string& path, bool /*isUTF8*/) {
         out.status = ReadStatus::Ok;
         out.text = std::move(*read.value);
         if (std::string_view(out.text).substr(0, kBom.size()) == kBom) out.text.erase(0, kBom.size());
-        m_held.erase(path);
+        Release(path);
     } else if (read.notFound) {
         out.status = ReadStatus::Missing;
-        m_held.erase(path);
+        Release(path);
     } else {
         out.status = ReadStatus::Failed;
         out.error = std::move(read.error);
@@ -129,7 +142,7 @@ FsResult<std::string> FileManager::MoveAside(const std::string& path) {
         m_held.insert(path);
         return FsResult<std::string>::Fail(std::move(aside.error));
     }
-    m_held.erase(path);
+    Release(path);
     return FsResult<std::string>::Of(aside.value->string());
 }
 

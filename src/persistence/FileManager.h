@@ -62,9 +62,14 @@ public:
     // The text of "<path>.bak", read like ReadFileText.
     TextRead ReadBackup(const std::string& path);
 
-    // Protects a file the caller could not understand (it failed to decrypt or parse) and could
-    // not move aside, so that the next save does not overwrite it.
-    void HoldFile(const std::string& path) { m_held.insert(path); }
+    // Protects a file the caller must leave as it is (the save key in force cannot be used), so
+    // that no save overwrites it or sets it aside.
+    void HoldFile(const std::string& path) {
+        m_held.insert(path);
+        m_heldByCaller.insert(path);
+    }
+    // Whether saves leave the file alone: held by the caller, or it could not be read or set
+    // aside. The latter is set aside at the next save of it when that has become possible.
     bool IsHeld(const std::string& path) const { return m_held.count(path) > 0; }
 
     static std::string BackupPath(const std::string& path);
@@ -73,6 +78,11 @@ public:
 
 private:
     std::set<std::string> m_held;
+    std::set<std::string> m_heldByCaller;
+    void Release(const std::string& path) {
+        m_held.erase(path);
+        m_heldByCaller.erase(path);
+    }
     // The directory the last save prepared with CheckFileSavePath.
     std::string m_preparedDirectory;
 

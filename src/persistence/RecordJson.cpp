@@ -309,6 +309,7 @@ private:
 std::string Describe(const Json& j) {
     // Containers are named, not printed: a hostile file may nest deep enough to exhaust the stack.
     if (j.is_structured()) return fmt::format("{} of {} entries", j.type_name(), j.size());
+    if (j.is_null()) return "null";
     std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return fmt::format("{} {}", j.type_name(), text);

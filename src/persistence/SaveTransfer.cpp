@@ -90,6 +90,26 @@ TransferResult LoadProblem(Kind kind, std::string_view stored, const std::string
     return {};
 }
 
+// The same steps for a save file, which has no checksum: a text that decrypts with the key but is
+// not a record is damaged, and one that does not decrypt may be either.
+std::optional<std::string> FileProblem(Kind kind, std::string_view stored, const std::string& key) {
+    const DesResult plain = DesTool::DecryptString(stored, key);
+    if (!plain) {
+        return fmt::format("it does not decrypt with this save key ({}): it is damaged or was made with another key",
+                           plain.error);
+    }
+    if (!nlohmann::json::accept(*plain.text)) return std::string("it decrypts with this save key but is not a record");
+    try {
+        std::optional<std::string> bad;
+        if (kind == Kind::Global) bad = FindUnparsableAmount(GlobalDataFromJsonText(*plain.text));
+        else bad = FindUnparsableAmount(PermanentDataFromJsonText(*plain.text));
+        if (bad) return fmt::format("its record does not load: {}", *bad);
+    } catch (const RecordJsonError& e) {
+        return fmt::format("its record does not load: {}", e.what());
+    }
+    return std::nullopt;
+}
+
 bool KeyUsable(const std::string& key) { return key.size() == kKeySize; }
 
 const TransferResult kKeyProblem{TransferError::KeyLength, "the save key is not 8 bytes long"};
@@ -141,8 +161,12 @@ ExportResult SaveTransfer::Export(const fs::path& saveDirectory, const std::stri
     std::string parts[2];
     for (const Kind kind : {Kind::Global, Kind::Permanent}) {
         const fs::path path = saveDirectory / FileOf(kind);
+        fs::path from = path;
         auto read = FileSystem::ReadText(path);
-        if (!read && read.notFound) read = FileSystem::ReadText(FileSystem::BackupPath(path));
+        if (!read && read.notFound) {
+            from = FileSystem::BackupPath(path);
+            read = FileSystem::ReadText(from);
+        }
         if (!read) {
             static_cast<TransferResult&>(result) =
                 read.notFound ? Fail(TransferError::NoSave, fmt::format("there is no save to export: '{}' is missing",
@@ -151,10 +175,9 @@ ExportResult SaveTransfer::Export(const fs::path& saveDirectory, const std::stri
             return result;
         }
         std::string stored = Compact(*read.value);
-        if (TransferResult problem = LoadProblem(kind, stored, key); !problem) {
+        if (const auto problem = FileProblem(kind, stored, key)) {
             static_cast<TransferResult&>(result) =
-                Fail(TransferError::DamagedSave, fmt::format("'{}' is damaged or of another key: {}", path.string(),
-                                                             problem.message));
+                Fail(TransferError::DamagedSave, fmt::format("'{}' cannot be exported: {}", from.string(), *problem));
             return result;
         }
         parts[kind == Kind::Global ? 0 : 1] = std::move(stored);

@@ -293,7 +293,7 @@ FsStatus FileSystem::WriteAtomic(const fs::path& path, std::string_view data, Wr
     return FsStatus::Ok();
 }
 
-int FileSystem::RemoveStaleTemporaries(const fs::path& path) {
+int FileSystem::RemoveStaleTemporaries(const fs::path& path, bool alone) {
     const std::string prefix = "." + path.filename().string() + ".tmp-";
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code ec;
@@ -309,7 +309,7 @@ int FileSystem::RemoveStaleTemporaries(const fs::path& path) {
         const auto parsed = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
         if (parsed.ec != std::errc() || parsed.ptr == rest.data() || pid <= 0) continue;
         if (pid == static_cast<long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        if (!alone && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
         std::error_code type;
         if (!entry.is_regular_file(type)) continue;
         if (Injected(Op::Remove, entry.path())) continue;

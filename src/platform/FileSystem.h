@@ -100,8 +100,10 @@ public:
 
     // Deletes the temporary files that WriteAtomic left beside path (or its backup, when given
     // the backup's path) in a process that was killed before its rename. Files of processes still
-    // running are left alone. Returns how many were deleted.
-    static int RemoveStaleTemporaries(const std::filesystem::path& path);
+    // running are left alone, unless `alone` says that no other process writes there (the
+    // caller holds the directory's session lock): a pid in a name may since belong to another
+    // program. Returns how many were deleted.
+    static int RemoveStaleTemporaries(const std::filesystem::path& path, bool alone = false);
 
     // Creates the directory and its missing parents. A plain file in the way is an error.
     static FsStatus CreateDirectories(const std::filesystem::path& path);

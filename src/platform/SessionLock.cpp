@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -38,6 +39,16 @@ fs::path Key(const fs::path& dir) {
 }  // namespace
 
 fs::path SessionLock::LockFile(const fs::path& dataDirectory) { return dataDirectory / "LocalFile" / "session.lock"; }
+
+bool SessionLock::HeldOver(const fs::path& path) {
+    const fs::path target = Key(path);
+    for (const auto& [dir, holding] : Held()) {
+        if (holding.pid != ::getpid()) continue;
+        const auto [end, rest] = std::mismatch(dir.begin(), dir.end(), target.begin(), target.end());
+        if (end == dir.end()) return true;
+    }
+    return false;
+}
 
 std::string SessionLock::Acquire(const fs::path& dataDirectory) { return Take(dataDirectory, true); }
 

@@ -17,6 +17,10 @@ public:
     // directory without a lock file has had no game running on it, and the call makes none.
     static std::string AcquireIfLocked(const std::filesystem::path& dataDirectory);
 
+    // Whether this process holds the lock of a data directory that contains `path`: then no
+    // other game or save tool writes there.
+    static bool HeldOver(const std::filesystem::path& path);
+
     // The lock file of a data directory.
     static std::filesystem::path LockFile(const std::filesystem::path& dataDirectory);
 

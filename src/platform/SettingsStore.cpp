@@ -9,6 +9,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SessionLock.h"
 
 namespace idletree {
 
@@ -66,7 +67,7 @@ bool SettingsStore::Load() {
     m_values = json::object();
     m_lastError.clear();
     // A process killed while it saved the settings leaves its temporary file behind.
-    if (const int stale = FileSystem::RemoveStaleTemporaries(m_file); stale > 0) {
+    if (const int stale = FileSystem::RemoveStaleTemporaries(m_file, SessionLock::HeldOver(m_file)); stale > 0) {
         Log::Info("Settings: removed {} temporary files of an interrupted save", stale);
     }
     auto text = FileSystem::ReadText(m_file);

@@ -252,9 +252,16 @@ TEST_F(PoolTest, HelperReadsAndWritesTheModelsFileAndLogsAsItGoes) {
     const auto errors = Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("读取本地文件发生异常", 0), 0u) << errors[0];
-    // A file that could not be read is not written over.
-    EXPECT_FALSE(DataManagerHelper::SaveData("NoteModel", "other", true));
-    EXPECT_EQ(Slurp(path), "ABCDEF");
+    // A file that could not be read is not written over: the next save keeps it aside first.
+    EXPECT_TRUE(DataManagerHelper::SaveData("NoteModel", "other", true));
+    EXPECT_EQ(Slurp(path), "other");
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        if (entry.path().filename().string().rfind("NoteModel.txt.corrupt-", 0) != 0) continue;
+        EXPECT_EQ(Slurp(entry.path().string()), "ABCDEF");
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(PoolTest, AddedModelsAreLoadedOnceAndSavedUnlessRefreshIsOff) {

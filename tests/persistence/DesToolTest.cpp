@@ -142,6 +142,9 @@ TEST(DesTool, BadInputFailsWithAClearError) {
         {"odd length", good.substr(0, good.size() - 1), key, "odd number"},
         {"a non-hex character", "0123456789ABCDEG", key, "not a hexadecimal digit at position 15"},
         {"inner whitespace", good.substr(0, 16) + "  " + good.substr(16), key, "not a hexadecimal digit"},
+        // a stray character is named as such, not counted as an odd length
+        {"one stray space", good.substr(0, 16) + " " + good.substr(16), key, "not a hexadecimal digit at position 16"},
+        {"text of odd length", "hello world", key, "not a hexadecimal digit at position 0"},
         {"part of a block", good.substr(0, 8), key, "whole number of 8-byte blocks"},
         {"a block and a half", good + "00112233", key, "whole number of 8-byte blocks"},
         {"wrong key", good, "idletree", "padding"},

@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SessionLock.h"
 #include "support/TestFiles.h"
 
 using namespace idletree;
@@ -224,4 +225,14 @@ TEST_F(DiskFaultTest, TheNextStartClearsTemporaryFilesOfAKilledSave) {
     for (const auto& name : dead) EXPECT_EQ(names.count(name), 0u) << name;
     for (const auto& name : kept) EXPECT_EQ(names.count(name), 1u) << name;
     EXPECT_EQ(names.count("GlobalMgr.txt"), 1u);
+
+    // A game that holds the directory's session lock knows that nobody else writes there: a
+    // leftover is stale whatever process now has the pid in its name.
+    ASSERT_EQ(SessionLock::Acquire(dir.path), "");
+    ResetProcessState();
+    GamePath::SetRoot(dir.path);
+    DataManagerPool::Instance().OnInit();
+    EXPECT_FALSE(fs::exists(data / ".GlobalMgr.txt.tmp-1-0"));
+    EXPECT_TRUE(fs::exists(data / ".GlobalMgr.txt.tmp-x-0")) << "not a name of ours";
+    EXPECT_TRUE(fs::exists(data / ".Other.txt.tmp-99999999-0")) << "not a file of ours";
 }

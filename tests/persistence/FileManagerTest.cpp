@@ -160,17 +160,16 @@ TEST_F(FilesTest, FileThatCouldNotBeReadIsNotOverwrittenUntilMovedAside) {
         EXPECT_NE(r.error.find("GlobalMgr.txt"), std::string::npos) << r.error;
     }
     EXPECT_TRUE(files.IsHeld(SavePath()));
-    const FsStatus refused = files.SaveFile(SavePath(), "defaults");
-    EXPECT_FALSE(refused);
-    EXPECT_NE(refused.error.find("could not be read"), std::string::npos) << refused.error;
-    EXPECT_EQ(Slurp(SavePath()), "precious");
 
-    // A failed move keeps it protected; a successful one frees the name.
+    // A failed move keeps it protected, at the save too; a successful one frees the name.
     {
         ScopedFaultInjector fail([](FileSystem::Op op, const fs::path&) { return op == FileSystem::Op::Move; });
         EXPECT_FALSE(files.MoveAside(SavePath()));
+        const FsStatus refused = files.SaveFile(SavePath(), "defaults");
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.error.find("could not be read"), std::string::npos) << refused.error;
+        EXPECT_EQ(Slurp(SavePath()), "precious");
     }
-    EXPECT_FALSE(files.SaveFile(SavePath(), "defaults"));
     auto aside = files.MoveAside(SavePath());
     ASSERT_TRUE(aside) << aside.error;
     EXPECT_NE(aside.value->find("GlobalMgr.txt.corrupt-"), std::string::npos) << *aside.value;
@@ -178,6 +177,32 @@ TEST_F(FilesTest, FileThatCouldNotBeReadIsNotOverwrittenUntilMovedAside) {
     EXPECT_TRUE(files.SaveFile(SavePath(), "defaults"));
     EXPECT_EQ(Slurp(SavePath()), "defaults");
     EXPECT_EQ(Slurp(*aside.value), "precious");
+}
+
+// Once the fault has gone (a directory writable again), the next save sets the file aside and
+// saving resumes, instead of refusing for the rest of the session.
+TEST_F(FilesTest, HeldFileIsSetAsideAtTheNextSaveThatCan) {
+    FileManager& files = FileManager::Instance();
+    ASSERT_TRUE(files.SaveFile(SavePath(), "precious"));
+    {
+        ScopedFaultInjector fail([](FileSystem::Op op, const fs::path&) {
+            return op == FileSystem::Op::Read || op == FileSystem::Op::Move;
+        });
+        EXPECT_EQ(files.ReadFileText(SavePath()).status, ReadStatus::Failed);
+        EXPECT_FALSE(files.MoveAside(SavePath()));
+        EXPECT_FALSE(files.SaveFile(SavePath(), "session"));
+    }
+    EXPECT_TRUE(files.SaveFile(SavePath(), "session"));
+    EXPECT_EQ(Slurp(SavePath()), "session");
+    EXPECT_FALSE(files.IsHeld(SavePath()));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(SavePath()).parent_path())) {
+        if (entry.path().filename().string().rfind("GlobalMgr.txt.corrupt-", 0) == 0) {
+            EXPECT_EQ(Slurp(entry.path().string()), "precious");
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(FilesTest, CallerCanHoldAFileItCouldNotUnderstand) {

@@ -323,6 +323,7 @@ TEST(RecordJson, RefusesTheWrongKindOfValueNamingTheKey) {
             ADD_FAILURE() << "accepted";
         } catch (const RecordJsonError& e) {
             EXPECT_NE(std::string(e.what()).find(c.errorPart), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("null null"), std::string::npos) << e.what();
         }
     }
     EXPECT_THROW(PermanentDataFromJsonText(R"({"diamond":250000})"), RecordJsonError);

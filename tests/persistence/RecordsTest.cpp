@@ -1,3 +1,4 @@
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -524,10 +525,9 @@ TEST_F(RecordsTest, AMissingSaveBesideItsBackupLoadsTheBackup) {
 
 TEST_F(RecordsTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     Put(Path("GlobalMgr"), "junk");
-    {
-        ScopedFaultInjector fault([](FileSystem::Op op, const fs::path&) { return op == FileSystem::Op::Move; });
-        Start();
-    }
+    std::optional<ScopedFaultInjector> fault;
+    fault.emplace([](FileSystem::Op op, const fs::path&) { return op == FileSystem::Op::Move; });
+    Start();
     EXPECT_TRUE(Logged("could not keep '" + Path("GlobalMgr").string() + "' aside")) << AllErrors();
     Global().SetLevel(9);
     Log::StartCapture();
@@ -535,6 +535,20 @@ TEST_F(RecordsTest, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
     EXPECT_EQ(Slurp(Path("GlobalMgr")), "junk");
     EXPECT_TRUE(Logged("存储本地文件发生异常：")) << AllErrors();
     EXPECT_TRUE(fs::is_regular_file(Path("PermanentMgr")));
+
+    // Once it can be moved, the next save keeps it aside and saves the game again.
+    fault.reset();
+    Save();
+    EXPECT_NE(Slurp(Path("GlobalMgr")), "junk");
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(Path("GlobalMgr").parent_path())) {
+        if (entry.path().filename().string().rfind("GlobalMgr.txt.corrupt-", 0) != 0) continue;
+        EXPECT_EQ(Slurp(entry.path()), "junk");
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    Start();
+    EXPECT_EQ(Global().Level(), 9);
 }
 
 TEST_F(RecordsTest, AWrongKeyKeepsTheFilesAsideWithoutLosingThem) {

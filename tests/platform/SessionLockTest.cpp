@@ -35,6 +35,8 @@ TEST(SessionLock, OneProcessAtATimeOnADataDirectory) {
     EXPECT_EQ(SessionLock::Acquire(dir / "." / ""), "") << "the same directory written otherwise";
     EXPECT_EQ(AcquireInChild(dir), 1) << "another process while it is held";
     EXPECT_TRUE(fs::exists(SessionLock::LockFile(dir)));
+    EXPECT_TRUE(SessionLock::HeldOver(dir / "LocalFile" / "dataFile" / "GlobalMgr.txt"));
+    EXPECT_FALSE(SessionLock::HeldOver(dir.string() + "-other/LocalFile"));
 
     const fs::path other = dir.string() + "-other";
     EXPECT_EQ(AcquireInChild(other), 0) << "another directory is free";
