@@ -33,9 +33,9 @@ void CopyAmounts(const EntityBase& layer, std::string& current, std::string& max
     total = layer.total.ToString("E");
 }
 
-// Levels are stored as display text; keys the layer no longer has stay in the record.
+// Levels are stored as text; keys the layer no longer has stay in the record.
 void CopyLevels(const std::map<int, BigDouble>& levels, std::map<int, std::string>& stored) {
-    for (const auto& [id, level] : levels) stored[id] = level.ToString();
+    for (const auto& [id, level] : levels) stored[id] = StoredAmountText(level);
 }
 
 }  // namespace

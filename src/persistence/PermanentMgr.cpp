@@ -37,9 +37,8 @@ std::optional<std::string> PermanentMgr::LoadStoredText(const std::string& text)
 
 void PermanentMgr::OnSave() {
     RunSaveHook();
-    // The display text is the stored form: four significant digits from 100,000 up.
-    m_permanentData.gadMoney = m_permanentData.gadMoneyD.ToString();
-    m_permanentData.diamond = m_permanentData.diamondD.ToString();
+    m_permanentData.gadMoney = StoredAmountText(m_permanentData.gadMoneyD);
+    m_permanentData.diamond = StoredAmountText(m_permanentData.diamondD);
     WriteJsonText(m_permanentData, m_jsonText);
     SaveLocalData(StoredText(m_jsonText));
 }

@@ -1,5 +1,6 @@
 #include "persistence/RecordJson.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -582,6 +583,16 @@ PermanentData PermanentDataFromJson(const Json& json) {
 
 GlobalData GlobalDataFromJsonText(std::string_view text) { return GlobalDataFromJson(ParseText(text)); }
 PermanentData PermanentDataFromJsonText(std::string_view text) { return PermanentDataFromJson(ParseText(text)); }
+
+std::string StoredAmountText(const BigDouble& amount) {
+    std::string display = amount.ToString();
+    const std::optional<BigDouble> back = BigDouble::TryParse(display);
+    if (back && std::bit_cast<std::uint64_t>(back->Mantissa()) == std::bit_cast<std::uint64_t>(amount.Mantissa()) &&
+        back->Exponent() == amount.Exponent()) {
+        return display;
+    }
+    return amount.ToString("E");
+}
 
 std::optional<std::string> FindUnparsableAmount(const GlobalData& record) {
     for (const auto& [key, field] : kGlobalAmounts) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/BigDouble.h"
 #include "persistence/GlobalData.h"
 #include "persistence/PermanentData.h"
 
@@ -45,6 +46,12 @@ PermanentData PermanentDataFromJsonText(std::string_view text);
 // the layers' extra amounts, every buyable level; for the permanent record gadMoney and diamond,
 // where an empty text stands for 0). The EM work counts are not checked: that layer reads a
 // text it cannot parse as 1.
+// The text an amount is stored as where the record keeps a display text (buyable levels,
+// diamonds): the display text when it reads back as the same amount, so that the files look as
+// they always have; otherwise the save text, which always does (a display text of four
+// significant digits would turn 123456 diamonds into 123500).
+std::string StoredAmountText(const BigDouble& amount);
+
 std::optional<std::string> FindUnparsableAmount(const GlobalData& record);
 std::optional<std::string> FindUnparsableAmount(const PermanentData& record);
 

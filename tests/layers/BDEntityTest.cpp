@@ -119,7 +119,7 @@ TEST_F(BDEntityTest, ARunningResearchSurvivesARestart) {
     SaveAndReload();
     EXPECT_EQ(BD().building, 3);
     EXPECT_EQ(BD().progress, BigDouble(12.5));
-    EXPECT_EQ(BD().BuyablesLevelList.at(2), BigDouble(123500));  // levels are saved as display text
+    EXPECT_EQ(BD().BuyablesLevelList.at(2), BigDouble(123456));  // a level comes back exactly
     EXPECT_EQ(BD().BuyablesLevelList.size(), 7u);
 }
 

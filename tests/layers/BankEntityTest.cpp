@@ -175,8 +175,8 @@ TEST_F(BankEntityTest, DepositKeysAndModeSurviveAReload) {
     BK().points = BigDouble(2);
     SaveAndReload();
     EXPECT_EQ(DepositKeys(), (std::vector<int>{4}));
-    // Levels are stored as display text, which keeps four digits.
-    EXPECT_EQ(BK().BuyablesLevelList.at(4), BigDouble(123500));
+    // Levels come back exactly, also where the display text would keep only four digits.
+    EXPECT_EQ(BK().BuyablesLevelList.at(4), BigDouble(123456));
     EXPECT_EQ(BK().banking(), 8);
     EXPECT_EQ(BK().points, BigDouble(2));
 }

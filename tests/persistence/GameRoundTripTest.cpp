@@ -112,7 +112,7 @@ TEST_F(GameRoundTripTest, EveryLayerAndBothRecordsComeBackAfterTicksAndARestart)
     EXPECT_EQ(L<TGEntity>(Layer::TG).nowChall, 2);
     EXPECT_TRUE(L<BDEntity>(Layer::BD).unl);
     EXPECT_EQ(L<BDEntity>(Layer::BD).building, 2);
-    EXPECT_EQ(L<BankEntity>(Layer::BK).BuyablesLevelList.at(1), BigDouble(123500));  // stored as display text
+    EXPECT_EQ(L<BankEntity>(Layer::BK).BuyablesLevelList.at(1), BigDouble(123456));
     EXPECT_EQ(Permanent().Diamond(), BigDouble(250000));
 
     DataManagerPool::Instance().SaveData();

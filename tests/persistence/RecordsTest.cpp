@@ -199,7 +199,7 @@ Layers MakeLayers() {
 
 // ---- saving ---------------------------------------------------------------------------------
 
-TEST_F(RecordsTest, SaveCopiesTheLiveLayersAsSaveTextAndLevelsAsDisplayText) {
+TEST_F(RecordsTest, SaveCopiesTheLiveLayersAsSaveTextAndLevelsExactly) {
     const BigDouble big = BigDouble::FromMantissaExponent(1.5, 21);
     Start();
     Global().SetNumber(big);
@@ -262,10 +262,10 @@ TEST_F(RecordsTest, SaveCopiesTheLiveLayersAsSaveTextAndLevelsAsDisplayText) {
     EXPECT_EQ(j["wi_bought"], "8");
     EXPECT_EQ(j["wi_spent"], "9");
     EXPECT_EQ(j["tg_elo"], "1000");
-    EXPECT_EQ(j["bk_buyables"], Json::parse(R"({"1":"1.235E5","2":"99999","9":"7"})"));
+    EXPECT_EQ(j["bk_buyables"], Json::parse(R"({"1":"123456","2":"99999","9":"7"})"));
     EXPECT_EQ(j["mg_buyables"], Json::parse(R"({"10":"2.5E5"})"));
     EXPECT_EQ(j["bd_buyables"], Json::parse(R"({"7":"1"})"));
-    EXPECT_EQ(j["sp_buyables"], Json::parse(R"({"101":"12.35"})"));
+    EXPECT_EQ(j["sp_buyables"], Json::parse(R"({"101":"12.346"})"));
     EXPECT_EQ(j["so_buyables"], Json::parse(R"({"3":"2"})"));
     EXPECT_EQ(j["wi_buyables"], Json::parse(R"({"8":"1E10"})"));
     EXPECT_EQ(j["tg_buyables"], Json::parse(R"({"2":"0"})"));
@@ -281,11 +281,11 @@ TEST_F(RecordsTest, SaveCopiesTheLiveLayersAsSaveTextAndLevelsAsDisplayText) {
     EXPECT_EQ(j["tg_nowChall"], 6);
     EXPECT_EQ(j["numberD"], Json::parse(R"({"Mantissa":1.5,"Exponent":21})"));
 
-    // What a new start reads: the display text keeps four digits from 100,000 up.
+    // What a new start reads: every level as it was.
     Start();
     EXPECT_EQ(Global().Number(), big);
     EXPECT_EQ(Global().MonsterRealHealth(), BigDouble(1234.5));
-    EXPECT_EQ(BigDouble::Parse(Global().BK_Buyables().at(1)), BigDouble(123500));
+    EXPECT_EQ(BigDouble::Parse(Global().BK_Buyables().at(1)), BigDouble(123456));
     EXPECT_EQ(BigDouble::Parse(Global().BK_Buyables().at(2)), BigDouble(99999));
     EXPECT_TRUE(std::isinf(Global().BD_Progress()));
     EXPECT_EQ(Errors(), std::vector<std::string>{});
@@ -306,13 +306,16 @@ TEST_F(RecordsTest, ANewGameSavesZerosAndWithoutLayersKeepsWhatWasLoaded) {
     EXPECT_EQ(j["tg_elo"], "0");
 }
 
-TEST_F(RecordsTest, DiamondsAreStoredAsTheirDisplayText) {
+// The display text where it reads back as the same count, the save text where its four digits
+// would lose diamonds.
+TEST_F(RecordsTest, DiamondsAreStoredAsTheirDisplayTextWhereThatIsExact) {
     struct Case {
         double diamonds;
         const char* stored;
         double readBack;
     };
-    for (const Case& c : {Case{99999, "99999", 99999}, Case{250000, "2.5E5", 250000}, Case{123456, "1.235E5", 123500},
+    for (const Case& c : {Case{99999, "99999", 99999}, Case{250000, "2.5E5", 250000}, Case{123456, "123456", 123456},
+                          Case{1234567.5, "1234567.5", 1234567.5},
                           Case{0, "0", 0}}) {
         SCOPED_TRACE(c.stored);
         Start();
@@ -700,7 +703,7 @@ TEST_F(RecordsGameTest, ALateGameComesBackFromItsFiles) {
     EXPECT_EQ(GlobalCtr::I().Number(), huge);
     EXPECT_EQ(L<ZFEntity>(Layer::ZF).points, huge);
     EXPECT_EQ(L<EMEntity>(Layer::EM).WorkDone, BigDouble(12));
-    EXPECT_EQ(L<BankEntity>(Layer::BK).BuyablesLevelList.at(1), BigDouble(123500));
+    EXPECT_EQ(L<BankEntity>(Layer::BK).BuyablesLevelList.at(1), BigDouble(123456));
     EXPECT_EQ(L<MGEntity>(Layer::MG).allocated, BigDouble(6));
     EXPECT_TRUE(L<BDEntity>(Layer::BD).unl);
     EXPECT_EQ(L<BDEntity>(Layer::BD).building, 3);
