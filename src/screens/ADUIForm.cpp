@@ -18,6 +18,7 @@
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
 #include "screens/GetUIForm.h"
+#include "time/TimeHelper.h"
 #include "time/TimeModule.h"
 
 namespace idletree {
@@ -117,7 +118,7 @@ void ADUIForm::OnClose(bool, const std::any&) {
 }
 
 std::int64_t ADUIForm::ExtendedEnd(std::int64_t now, std::int64_t end, std::int64_t duration) {
-    return std::max(now, end) + duration;
+    return TimeHelper::AddMs(std::max(now, end), duration);
 }
 
 BigDouble ADUIForm::InstantGold() {

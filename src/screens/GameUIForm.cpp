@@ -153,7 +153,7 @@ void GameUIForm::OnOpen(const std::any&) {
     for (int i = 0; i < kBoostCount; ++i) {
         const std::int64_t left = BoostLeftMs(i, now);
         if (left <= 0) continue;
-        if (clockBehind) SetBoostEndTime(i, now + left);
+        if (clockBehind) SetBoostEndTime(i, TimeHelper::AddMs(now, left));
         Boost& b = m_boosts[static_cast<std::size_t>(i)];
         b.badge->SetVisible(true);
         *b.remain = static_cast<float>(left) / 1000.0f;
@@ -476,7 +476,7 @@ std::int64_t GameUIForm::BoostEndTime(int boost) const {
 
 std::int64_t GameUIForm::BoostLeftMs(int boost, std::int64_t now) const {
     // Time away is measured from the leaving time, never from a clock set back behind it.
-    return BoostEndTime(boost) - std::max(now, PermanentCtr::I().OfflineTime());
+    return TimeHelper::SubMs(BoostEndTime(boost), std::max(now, PermanentCtr::I().OfflineTime()));
 }
 
 void GameUIForm::SetBoostEndTime(int boost, std::int64_t end) {
@@ -604,7 +604,7 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
         for (int i = 0; i < kBoostCount; ++i) {
             const float remain = *m_boosts[static_cast<std::size_t>(i)].remain;
             if (remain <= 0.0f) continue;
-            const std::int64_t byCounter = now + static_cast<std::int64_t>(static_cast<double>(remain) * 1000.0);
+            const std::int64_t byCounter = TimeHelper::AddMs(now, TimeHelper::SecondsToMs(static_cast<double>(remain)));
             SetBoostEndTime(i, std::min(BoostEndTime(i), byCounter));
         }
         PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
@@ -625,7 +625,7 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
 
 void GameUIForm::CalOfflineGain() {
     // A clock that went back behind the leaving time gives a negative time away: nothing is due.
-    const std::int64_t away = TimeModule::GetNowTimeLong() - PermanentCtr::I().OfflineTime();
+    const std::int64_t away = TimeHelper::SubMs(TimeModule::GetNowTimeLong(), PermanentCtr::I().OfflineTime());
     if (away < kOfflineMinMs) return;
     const BigDouble gen = GlobalCtr::I().Player->PointGen();
     if (!(gen > BigDouble::Zero)) return;

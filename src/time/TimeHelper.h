@@ -5,6 +5,7 @@
 // 1970-01-01 08:00:00 of the local wall clock. Mind the overloads: an int argument means seconds.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -18,6 +19,24 @@ public:
 
     // Whole milliseconds since the origin, truncated toward zero.
     static std::int64_t ToTimestampLong(DateTime t);
+    // Sums and differences of timestamps read from saves, which may hold any 64-bit value: held
+    // at the limits instead of overflowing. A count of seconds becomes milliseconds the same way.
+    static std::int64_t AddMs(std::int64_t a, std::int64_t b) {
+        std::int64_t r;
+        if (!__builtin_add_overflow(a, b, &r)) return r;
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    static std::int64_t SubMs(std::int64_t a, std::int64_t b) {
+        std::int64_t r;
+        if (!__builtin_sub_overflow(a, b, &r)) return r;
+        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    static std::int64_t SecondsToMs(double seconds) {
+        const double ms = seconds * 1000.0;
+        if (!(ms < 9.2e18)) return std::numeric_limits<std::int64_t>::max();
+        if (!(ms > -9.2e18)) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(ms);
+    }
     static DateTime ToDateTime(std::int64_t ms);
     // Whole seconds since the origin, truncated toward zero (saturates at the int range).
     static int ToTimestamp(DateTime t);
