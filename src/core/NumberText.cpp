@@ -185,8 +185,19 @@ std::string_view NotationSettingValue(Notation notation) {
     return "default";
 }
 
-void SetScreenNotation(Notation notation) { g_screenNotation = notation; }
-void ClearScreenNotation() { g_screenNotation.reset(); }
+namespace {
+std::uint64_t g_notationSerial = 0;
+}
+
+void SetScreenNotation(Notation notation) {
+    if (g_screenNotation != notation) ++g_notationSerial;
+    g_screenNotation = notation;
+}
+void ClearScreenNotation() {
+    if (g_screenNotation) ++g_notationSerial;
+    g_screenNotation.reset();
+}
+std::uint64_t ScreenNotationSerial() { return g_notationSerial; }
 std::optional<Notation> ScreenNotation() { return g_screenNotation; }
 
 std::string NumberText(const BigDouble& v) {

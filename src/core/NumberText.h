@@ -2,6 +2,7 @@
 // The one way numbers go into texts. Big numbers by their display text, integers in decimal,
 // doubles and floats by the shortest digits that read back to the same value, laid out in the
 // general form ("1234567.5", "0.00025", "1E+16", "2.5E-06"). No locale is involved anywhere.
+#include <cstdint>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -39,6 +40,9 @@ std::string_view NotationSettingValue(Notation notation);
 void SetScreenNotation(Notation notation);
 void ClearScreenNotation();
 std::optional<Notation> ScreenNotation();
+// Moves on at every change of the screen notation (set or cleared), so that a text formatted
+// once can tell it is in an old notation.
+std::uint64_t ScreenNotationSerial();
 
 std::string NumberText(const BigDouble& v);  // display text, or the screen notation while set
 std::string NumberText(int v);

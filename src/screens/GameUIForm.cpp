@@ -229,6 +229,10 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     GlobalCtr& ctr = GlobalCtr::I();
     EntityBase& zf = ctr.Player->Get(Layer::ZF);
     m_goldLabel.Show(zf.points);
+    // The health is shown at an attack; a change of the notation reaches it at once as well.
+    if (m_healthNotation != ScreenNotationSerial()) {
+        ShowHealth(ctr.globalMgr->MonsterRealHealth(), ctr.globalMgr->MonsterMaxHealth());
+    }
     // Game time, so a paused game neither plays nor samples.
     m_stats.Update(elapseSeconds, ctr.Number(), zf.points);
 
@@ -370,6 +374,7 @@ void GameUIForm::OpenAutoAttack() {
 void GameUIForm::ShowHealth(const BigDouble& remaining, const BigDouble& full) {
     img_health->SetFillAmount(static_cast<float>((remaining / full).ToDouble()));
     txt_health->SetText(FormatText(Constant::persentStr, remaining, full));
+    m_healthNotation = ScreenNotationSerial();
 }
 
 void GameUIForm::ShowLevels() {

@@ -184,6 +184,7 @@ private:
     Text* txt_diamond = nullptr;
     // The amounts change far less often than they are shown: format them only on a change.
     NumberLabel m_goldLabel;
+    std::uint64_t m_healthNotation = 0;  // the screen notation the health text was formatted in
     NumberLabel m_numberLabel;
     NumberLabel m_pointGenLabel;
     NumberLabel m_diamondLabel;

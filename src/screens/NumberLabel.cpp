@@ -7,6 +7,7 @@ namespace idletree {
 void NumberLabel::Format(const BigDouble& value) {
     m_text->SetText(NumberText(value));
     m_last = value;
+    m_notation = ScreenNotationSerial();
     m_shown = true;
 }
 

@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "core/BigDouble.h"
+#include "core/NumberText.h"
 #include "platform/Widgets.h"
 
 namespace idletree {
 
 // A label showing one number, formatted only when the number changes: the panels refresh every
 // frame, and formatting dominated those frames. Values are compared bit for bit, so any change at
-// all reformats, and a NaN does not reformat every frame.
+// all reformats, and a NaN does not reformat every frame; so does a change of the notation.
 class NumberLabel {
 public:
     NumberLabel() = default;
@@ -17,7 +18,7 @@ public:
 
     // Inline: the panels call this a dozen times a frame, nearly always with the value shown.
     void Show(const BigDouble& value) {
-        if (m_shown && SameBits(value, m_last)) return;
+        if (m_shown && SameBits(value, m_last) && m_notation == ScreenNotationSerial()) return;
         Format(value);
     }
     // The next Show formats whatever it is given.
@@ -34,6 +35,7 @@ private:
 
     Text* m_text = nullptr;
     BigDouble m_last;
+    std::uint64_t m_notation = 0;  // the screen notation's serial when formatted
     bool m_shown = false;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/Widgets.h"
 #include "screens/DialogUIForm.h"
 #include "screens/NodeLayerUIForm.h"
+#include "screens/NumberLabel.h"
 #include "screens/SettingUIForm.h"
 #include "support/MainScreen.h"
 #include "support/TestFiles.h"
@@ -141,6 +142,16 @@ TEST_F(ComfortSettingsTest, TheNotationButtonAppliesAtOnceWhereTheScreenShowsNot
     ASSERT_TRUE(f.Widgets().Find<Button>("btn_notation")->Click());
     EXPECT_EQ(NumberText(big), "1.23e45");
     EXPECT_EQ(NumberText(BigDouble(123456.0)), "123.46e3");
+
+    // A label already showing a number takes the new notation at its next show, though the number
+    // has not changed (the labels format only on a change).
+    Text text("txt_gold");
+    NumberLabel label(text);
+    label.Show(big);
+    EXPECT_EQ(text.GetText(), "1.23e45");
+    ASSERT_TRUE(f.Widgets().Find<Button>("btn_notation")->Click());
+    label.Show(big);
+    EXPECT_EQ(text.GetText(), "1.235E45");
 }
 
 // Enough gold for a JX reset; the button is pressable above the requirement.

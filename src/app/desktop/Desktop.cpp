@@ -390,6 +390,16 @@ private:
                 }
                 return false;
             }
+            case K::ExpectUnchanged: {
+                const auto value = ReadValue(step);
+                const auto mark = m_marks.find(Target(step));
+                if (mark == m_marks.end()) return Fail(step, Target(step) + " was not marked");
+                if (!value) return Fail(step, Target(step) + " is not drawn");
+                if (*value != mark->second) {
+                    return Fail(step, Target(step) + " reads '" + *value + "', not '" + mark->second + "'");
+                }
+                return false;
+            }
             case K::ExpectSetting: return CheckSetting(step);
             case K::ExpectFit: return CheckFit(step);
             case K::ExpectLayout: {

@@ -53,6 +53,7 @@ const char* PlayScriptHelp() {
            "  expect open|closed FORM     a form of that class is open / is not\n"
            "  expect shown FORM WIDGET [KEY]   the widget is drawn\n"
            "  expect changed FORM WIDGET [KEY] its text differs from the marked one\n"
+           "  expect unchanged FORM WIDGET [KEY] its text is still the marked one\n"
            "  expect setting KEY VALUE    a stored setting (numbers within 0.01)\n"
            "  expect fit                  the design fills the window's width or height, centred\n"
            "  expect layout               no two controls or texts of a form overlap or overflow,\n"
@@ -170,14 +171,19 @@ std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, st
             step.text = std::to_string(static_cast<int>(*id));
             step.args.assign(w.begin() + 2, w.end());
         } else if (cmd == "expect") {
-            if (w.size() < 2) return fail("expect takes open, closed, shown, changed, setting, fit, layout, focus, help, hint or window");
+            if (w.size() < 2) {
+                return fail("expect takes open, closed, shown, changed, unchanged, setting, fit, layout, focus, help, hint "
+                            "or window");
+            }
             const std::string& what = w[1];
             if (what == "open" || what == "closed") {
                 step.kind = what == "open" ? PlayStep::Kind::ExpectOpen : PlayStep::Kind::ExpectClosed;
                 if (w.size() != 3) return fail("expect " + what + " takes FORM");
                 step.form = w[2];
-            } else if (what == "shown" || what == "changed") {
-                step.kind = what == "shown" ? PlayStep::Kind::ExpectShown : PlayStep::Kind::ExpectChanged;
+            } else if (what == "shown" || what == "changed" || what == "unchanged") {
+                step.kind = what == "shown"     ? PlayStep::Kind::ExpectShown
+                            : what == "changed" ? PlayStep::Kind::ExpectChanged
+                                                : PlayStep::Kind::ExpectUnchanged;
                 if (!target(2)) return fail("expect " + what + " takes FORM WIDGET [KEY]");
             } else if (what == "setting") {
                 step.kind = PlayStep::Kind::ExpectSetting;

@@ -25,6 +25,7 @@ struct PlayStep {
         ExpectOpen,     // expect open FORM
         ExpectClosed,   // expect closed FORM
         ExpectChanged,  // expect changed FORM WIDGET [KEY]
+        ExpectUnchanged,  // expect unchanged FORM WIDGET [KEY]
         ExpectSetting,  // expect setting KEY VALUE
         ExpectFit,      // expect fit
         ExpectLayout,   // expect layout

@@ -2066,10 +2066,20 @@ bool Renderer::Wheel(const CanvasAdaptive& fit, float x, float y, float notches)
 }
 
 bool Renderer::PressAttack() {
+    // Under a popup the monster cannot be tapped, so the key does not attack either.
+    if (TopIsPopup()) return false;
     GameUIForm* main = GameApp::MainScreen();
     if (main == nullptr) return false;
     Button* attack = main->Widgets().Find<Button>("btn_Attack");
     if (attack == nullptr || !attack->Shown() || !attack->Interactable()) return false;
+    // A key has no touch point: the floating number rises from the monster, not from wherever
+    // the mouse was last.
+    BuildScene();
+    for (const Placed& p : m_scene) {
+        if (p.widget != attack) continue;
+        PopNumberComponent::SetPointerPosition({p.rect.x + p.rect.w / 2.0f, p.rect.y + p.rect.h / 2.0f});
+        break;
+    }
     NoteAttack();
     return attack->Click();
 }
