@@ -65,6 +65,7 @@ void SettingsStore::Fail(std::string message) {
 
 bool SettingsStore::Load() {
     m_values = json::object();
+    m_wrongKinds.clear();
     m_lastError.clear();
     // A process killed while it saved the settings leaves its temporary file behind.
     if (const int stale = FileSystem::RemoveStaleTemporaries(m_file, SessionLock::HeldOver(m_file)); stale > 0) {
@@ -158,8 +159,18 @@ std::vector<std::string> SettingsStore::GetAllSettingNames() const {
     return names;
 }
 
+void SettingsStore::WrongKind(std::string_view key, const json& value, const char* expected) const {
+    if (m_wrongKinds.count(key) > 0) return;
+    m_wrongKinds.emplace(key);
+    std::string text = value.is_structured() ? std::string() : value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    Log::Warning("Setting '{}' in '{}' holds {}{}{} where {} is expected; its default is used", key, m_file.string(),
+                 value.type_name(), text.empty() ? "" : " ", text, expected);
+}
+
 bool SettingsStore::GetBool(std::string_view key, bool defaultValue) const {
     const json* v = Find(key);
+    if (v && !v->is_boolean()) WrongKind(key, *v, "true or false");
     return v && v->is_boolean() ? v->get<bool>() : defaultValue;
 }
 
@@ -168,6 +179,7 @@ void SettingsStore::SetBool(std::string_view key, bool value) { m_values[std::st
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     const json* v = Find(key);
     if (!v) return defaultValue;
+    if (!v->is_number_integer()) WrongKind(key, *v, "a whole number");
     if (v->is_number_unsigned()) {
         const auto u = v->get<std::uint64_t>();
         return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
@@ -184,6 +196,7 @@ void SettingsStore::SetInt(std::string_view key, int value) { m_values[std::stri
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     const json* v = Find(key);
+    if (v && !v->is_number()) WrongKind(key, *v, "a number");
     return v && v->is_number() ? v->get<float>() : defaultValue;
 }
 
@@ -204,6 +217,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 std::string SettingsStore::GetString(std::string_view key, std::string defaultValue) const {
     const json* v = Find(key);
+    if (v && !v->is_string()) WrongKind(key, *v, "a text");
     return v && v->is_string() ? v->get<std::string>() : std::move(defaultValue);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
+    // A value of the wrong kind (a hand-edited file) is logged once per key and reads as the
+    // caller's default.
+    void WrongKind(std::string_view key, const nlohmann::json& value, const char* expected) const;
+    mutable std::set<std::string, std::less<>> m_wrongKinds;
     void Fail(std::string message);
 
     std::filesystem::path m_file;

@@ -226,7 +226,12 @@ int TimeModule::AddLoopTimer(int LoopSteepTime, bool UseGamePause, ActionInt cal
 
 TimeModule::LoopTimerData* TimeModule::FindLoop(int id) {
     const auto found = loopTimers.find(id);
-    return found == loopTimers.end() ? nullptr : found->second.get();
+    if (found != loopTimers.end()) return found->second.get();
+    // One added this frame waits for the next; its id is good from the moment it is handed out.
+    for (const auto& pending : AddLoopTimerData) {
+        if (pending->id == id) return pending.get();
+    }
+    return nullptr;
 }
 
 void TimeModule::PlayLoopTimer(int id) {
@@ -396,6 +401,11 @@ void TimeModule::CheckMinute(double t) {
 void TimeModule::UpdateLoopTimers(float elapseSeconds, float realElapseSeconds) {
     // Every frame: with no loop timer at all there is nothing to do.
     if (loopTimers.empty() && AddLoopTimerData.empty() && loopTimerRemoveID.empty()) return;
+    // The pending ones first, so that a timer removed before its first frame is found.
+    std::vector<std::shared_ptr<LoopTimerData>> added;
+    added.swap(AddLoopTimerData);
+    for (auto& timer : added) loopTimers[timer->id] = std::move(timer);
+
     std::vector<int> removals;
     removals.swap(loopTimerRemoveID);
     for (int id : removals) {
@@ -407,10 +417,6 @@ void TimeModule::UpdateLoopTimers(float elapseSeconds, float realElapseSeconds) 
         found->second->CompleteActive = nullptr;
         loopTimers.erase(found);
     }
-
-    std::vector<std::shared_ptr<LoopTimerData>> added;
-    added.swap(AddLoopTimerData);
-    for (auto& timer : added) loopTimers[timer->id] = std::move(timer);
 
     for (auto& [id, timer] : loopTimers) {
         if (timer->IsPause || !IsFocus) continue;
@@ -439,6 +445,17 @@ void TimeModule::UpdateBeatTimers(float elapseSeconds, float realElapseSeconds) 
         CompleteBeatTimer.empty()) {
         return;
     }
+    // The pending ones first, so that a timer removed before its first frame is taken out too.
+    const auto addPending = [](std::vector<std::shared_ptr<BeatTimerDate>>& pending,
+                               std::map<int, std::shared_ptr<BeatTimerDate>>& table) {
+        std::vector<std::shared_ptr<BeatTimerDate>> added;
+        added.swap(pending);
+        for (auto& timer : added) table[timer->id] = std::move(timer);
+    };
+    addPending(NewAddBeatTimer, dicBeatTimer);
+    addPending(NewAddEverySecond, dicEverySecondTimer);
+    addPending(NewAddEveryMinute, dicEveryMinuteTimer);
+
     for (int id : CashCompleteBeatTimer) {
         if (std::find(CompleteBeatTimer.begin(), CompleteBeatTimer.end(), id) == CompleteBeatTimer.end()) {
             CompleteBeatTimer.push_back(id);
@@ -452,16 +469,6 @@ void TimeModule::UpdateBeatTimers(float elapseSeconds, float realElapseSeconds) 
         dicEveryMinuteTimer.erase(id);
     }
     CompleteBeatTimer.clear();
-
-    const auto addPending = [](std::vector<std::shared_ptr<BeatTimerDate>>& pending,
-                               std::map<int, std::shared_ptr<BeatTimerDate>>& table) {
-        std::vector<std::shared_ptr<BeatTimerDate>> added;
-        added.swap(pending);
-        for (auto& timer : added) table[timer->id] = std::move(timer);
-    };
-    addPending(NewAddBeatTimer, dicBeatTimer);
-    addPending(NewAddEverySecond, dicEverySecondTimer);
-    addPending(NewAddEveryMinute, dicEveryMinuteTimer);
 
     // True when a one-shot timer completes in this step.
     const auto advance = [elapseSeconds, realElapseSeconds](BeatTimerDate& timer) {

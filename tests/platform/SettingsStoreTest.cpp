@@ -82,14 +82,27 @@ TEST_F(SettingsStoreTest, MissingKeysAndOtherKindsGiveTheDefault) {
     store.SetFloat("f", 2.5f);
     store.SetBool("b", true);
 
+    Log::StartCapture();
     EXPECT_FALSE(store.GetBool("missing", false));
     EXPECT_TRUE(store.GetBool("missing", true));
     EXPECT_FLOAT_EQ(store.GetFloat(SettingKey::SoundVolume, 1.0f), 1.0f);
     EXPECT_EQ(store.GetInt("s", 3), 3);
     EXPECT_EQ(store.GetInt("f", 3), 3);
     EXPECT_TRUE(store.GetBool("i", true));
+    EXPECT_TRUE(store.GetBool("i", true));  // read again: said once
     EXPECT_EQ(store.GetString("i", "d"), "d");
     EXPECT_FLOAT_EQ(store.GetFloat("i"), 7.0f);  // an integer is a number for a float setting
+    // Each key of the wrong kind is named once in the log; a missing key is no fault.
+    std::vector<std::string> warned;
+    for (const LogLine& line : Log::Captured()) {
+        if (line.level == LogLevel::Warning) warned.push_back(line.text);
+    }
+    Log::StopCapture();
+    ASSERT_EQ(warned.size(), 3u);
+    EXPECT_NE(warned[0].find("Setting 's'"), std::string::npos) << warned[0];
+    EXPECT_NE(warned[0].find("holds string \"text\" where a whole number is expected"), std::string::npos) << warned[0];
+    EXPECT_NE(warned[1].find("Setting 'f'"), std::string::npos) << warned[1];
+    EXPECT_NE(warned[2].find("Setting 'i'"), std::string::npos) << warned[2];
 
     EXPECT_TRUE(store.HasSetting("s"));
     EXPECT_TRUE(store.RemoveSetting("s"));

@@ -201,9 +201,8 @@ TEST_F(TimeModuleTest, LoopTimersCountFrameTimeAndSkipLongRealFrames) {
     ASSERT_EQ(Log::Captured().size(), 2u);
     EXPECT_EQ(Log::Captured()[0].text, "当前循环计时器个数：0");
     EXPECT_EQ(Log::Captured()[1].text, "当前循环计时器个数：0");  // the first is still pending
-    EXPECT_EQ(M().GetLoopTimerValue(a), 0);  // pending until the next frame
-    ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_EQ(Warnings()[0], "GetLoopTimerValue，未找到对应ID[1]的数据类");
+    EXPECT_EQ(M().GetLoopTimerValue(a), 0);  // pending until the next frame, and known already
+    EXPECT_TRUE(Warnings().empty());
 
     Frame(1.0f, 0.5f);
     Frame(1.0f, 0.5f);
@@ -247,11 +246,11 @@ TEST_F(TimeModuleTest, LoopTimersCountFrameTimeAndSkipLongRealFrames) {
     M().ResetLoopTimer(a, true);
     Frame(0.1f);
     const auto w = Warnings();
-    ASSERT_EQ(w.size(), 5u);
-    EXPECT_EQ(w[1], "PlayLoopTimer错误，未找到对应ID[1]的数据类");
-    EXPECT_EQ(w[2], "PauseLoopTimer，未找到对应ID[1]的数据类");
-    EXPECT_EQ(w[3], "ResetLoopTimer，未找到对应ID[1]的数据类");
-    EXPECT_EQ(w[4], "RemoveLoopTimer，未找到对应ID[1]的数据类");
+    ASSERT_EQ(w.size(), 4u);
+    EXPECT_EQ(w[0], "PlayLoopTimer错误，未找到对应ID[1]的数据类");
+    EXPECT_EQ(w[1], "PauseLoopTimer，未找到对应ID[1]的数据类");
+    EXPECT_EQ(w[2], "ResetLoopTimer，未找到对应ID[1]的数据类");
+    EXPECT_EQ(w[3], "RemoveLoopTimer，未找到对应ID[1]的数据类");
 }
 
 TEST_F(TimeModuleTest, GamePauseHandsPauseAwareLoopTimersTheirTime) {
@@ -323,6 +322,27 @@ TEST_F(TimeModuleTest, RemovingABeatTimerInItsOwnCompletionIsHarmless) {
     M().GameFocus(true);
     Frame(0.1f, 60.0f);
     EXPECT_EQ(minutes, 1);
+}
+
+// An id is good from the moment it is handed out: a timer removed or paused before its first
+// frame never fires, and nothing warns that the id does not exist.
+TEST_F(TimeModuleTest, TimersStoppedBeforeTheirFirstFrameNeverFire) {
+    Log::StartCapture();
+    int removedLoop = 0, pausedLoop = 0, removedBeat = 0, removedSecond = 0;
+    M().RemoveLoopTimer(M().AddLoopTimer(1, [&](int) { ++removedLoop; }, true, false));
+    const int paused = M().AddLoopTimer(1, [&](int) { ++pausedLoop; }, true, false);
+    M().PauseLoopTimer(paused);
+    M().RemoveBeatTimer(M().AddBeatTimer(0.5f, false, [&] { ++removedBeat; }));
+    M().RemoveBeatTimer(M().AddBeatEverySecondTimer(false, [&] { ++removedSecond; }));
+    Frames(250, 0.02f);  // 5 s
+    EXPECT_EQ(removedLoop, 0);
+    EXPECT_EQ(pausedLoop, 0);
+    EXPECT_EQ(removedBeat, 0);
+    EXPECT_EQ(removedSecond, 0);
+    EXPECT_TRUE(Warnings().empty()) << Warnings().front();
+    M().PlayLoopTimer(paused);
+    Frames(60, 0.02f);
+    EXPECT_EQ(pausedLoop, 1);
 }
 
 TEST_F(TimeModuleTest, ShutdownForgetsEveryTimer) {
