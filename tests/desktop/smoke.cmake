@@ -24,6 +24,10 @@ endfunction()
 
 idletree_window_test(smoke smoke_check.cmake 120)
 
+# A start-up stuck on a missing data table: status 1, the cause on standard error, a message in
+# the window.
+idletree_window_test(stuck stuck_check.cmake 120)
+
 # The window driven by a play script: Space attacks, Escape closes only popups, a slider drag and
 # a toggle tap change the stored sound settings, a resize refits the canvas with nothing overlapping.
 idletree_window_test(window window_check.cmake 120 -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/window.play)

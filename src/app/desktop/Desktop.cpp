@@ -51,6 +51,8 @@
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Procedure.h"
+#include "persistence/GamePath.h"
 #include "platform/SettingsStore.h"
 #include "platform/UIFormId.h"
 #include "platform/UIFormManager.h"
@@ -71,6 +73,10 @@ constexpr double kMaxFrameSeconds = 0.25;
 
 // A scripted run steps frames of this length, so it plays the same every time.
 constexpr double kScriptFrameSeconds = 1.0 / 60.0;
+// Frames after which a start-up that has not reached the main screen is taken as stuck (it
+// takes a handful): about five seconds of a window, one second of a run with a frame count.
+constexpr int kMaxStartFrames = 300;
+constexpr int kMaxStartFramesOfARun = 60;
 
 struct Options {
     int frames = -1;  // run until closed
@@ -751,6 +757,8 @@ int RunDesktop(const CommandLine& line) {
     // The window shows big numbers in the player's notation; saves and the console never do.
     SetScreenNotation(NotationFromSetting(SettingsStore::Instance().GetString(NotationSetting)));
 
+    // The start-up's errors, to name the cause should it never reach the main screen.
+    Log::StartCapture(200);
     GameApp::Start(dataDir);
 
     CanvasAdaptive fit;
@@ -784,6 +792,26 @@ int RunDesktop(const CommandLine& line) {
     // When the window last moved or changed size, 0 once stored.
     Uint64 placeChangedAt = 0;
     int status = 0;
+    // Until the main screen opens: how many frames the start-up has taken, and the report of one
+    // that cannot finish (a damaged or missing data table), made once.
+    int startFrames = 0;
+    bool started = false;
+    bool stuckReported = false;
+    const auto reportStuck = [&] {
+        if (stuckReported) return;
+        stuckReported = true;
+        std::string lastError;
+        for (const LogLine& l : Log::Captured()) {
+            if (l.level == LogLevel::Error) lastError = l.text;
+        }
+        Log::StopCapture();
+        const std::string where = ProcedureManager::Exists() ? ProcedureManager::Instance().CurrentProcedureName() : "";
+        fmt::print(stderr, "idletree: start-up: stuck in {} after {} frames{}\n", where.empty() ? "no procedure" : where,
+                   startFrames, lastError.empty() ? "" : " (" + lastError + ")");
+        renderer.SetStartupProblem("游戏未能启动：游戏数据无法读取。\n请重新安装游戏。详情见日志文件：\n" +
+                                   std::filesystem::absolute(GamePath(dataDir).LogPath() + "idletree.log").string());
+        status = 1;
+    };
     while (running) {
         if (script) script->BeginFrame(width, height);
         SDL_Event event;
@@ -878,6 +906,15 @@ int RunDesktop(const CommandLine& line) {
         last = now;
         Engine::Frame(dt);
         ads.Tick(dt);
+        if (!started) {
+            if (GameApp::MainScreen() != nullptr) {
+                started = true;
+                Log::StopCapture();
+            } else if (++startFrames >= kMaxStartFrames) {
+                // The window says so from the next frame on; the run's status is 1 whatever follows.
+                reportStuck();
+            }
+        }
         if (SaveTransfer::TakeRestartRequest()) {
             // An imported save replaced the files: the game starts again from them, as a new
             // process would. The restart drops the sound and video services with the rest.
@@ -914,6 +951,9 @@ int RunDesktop(const CommandLine& line) {
                 running = false;
             }
         }
+        // A run that ends before the main screen opened did not play.
+        const bool ending = (script && script->Done()) || (options.frames > 0 && frame >= options.frames);
+        if (ending && !started && startFrames >= kMaxStartFramesOfARun) reportStuck();
         if (options.frames > 0 && frame >= options.frames) {
             if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, width, height, renderer, frame, error)) {
                 fmt::print(stderr, "idletree: {}.\n", error);

@@ -1902,6 +1902,7 @@ void Renderer::Draw(const CanvasAdaptive& fit, int width, int height) {
         if (clipped) dl->PopClipRect();
     }
     if (!drawerDrawn) DrawDrawer(dl, fit);
+    if (!m_startupProblem.empty()) DrawStartupProblem(dl, fit);
     DecideHint();
     DrawHint(dl, fit);
     DrawFocus(dl, fit);
@@ -2297,6 +2298,18 @@ void Renderer::DrawHint(ImDrawList* dl, const CanvasAdaptive& fit) {
     text.SetFontSize(40);
     text.SetColor(kBubbleText);
     DrawText(dl, fit, text, {bubble.x + 10, bubble.y, bubble.w - 20, bubble.h}, main, "hint:first");
+}
+
+void Renderer::DrawStartupProblem(ImDrawList* dl, const CanvasAdaptive& fit) {
+    const float s = fit.Scale();
+    const Rect panel{90, 700, 900, 520};
+    const UIVec2 a = fit.ToScreen({panel.x, panel.y});
+    const UIVec2 b = fit.ToScreen({panel.x + panel.w, panel.y + panel.h});
+    dl->AddRectFilled(ImVec2(a.x, a.y), ImVec2(b.x, b.y), Col(kPanel), 28 * s);
+    dl->AddRect(ImVec2(a.x, a.y), ImVec2(b.x, b.y), IM_COL32(140, 200, 160, 160), 28 * s, 0, 3.0f);
+    Text text("startup", m_startupProblem);
+    text.SetFontSize(40);
+    DrawText(dl, fit, text, {panel.x + 40, panel.y + 30, panel.w - 80, panel.h - 60}, nullptr, "startup:problem");
 }
 
 void Renderer::DrawFocus(ImDrawList* dl, const CanvasAdaptive& fit) {

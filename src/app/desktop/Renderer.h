@@ -42,6 +42,9 @@ public:
     bool LoadFont(const FontFile& font, std::string& error);
     // Frees the sprite textures (before the OpenGL context goes).
     void Shutdown();
+    // A start-up that cannot finish: the window says so over the empty backdrop, instead of
+    // staying blank. Empty: none.
+    void SetStartupProblem(std::string text) { m_startupProblem = std::move(text); }
 
     // Lays out and draws the open forms; call between ImGui::NewFrame and ImGui::Render.
     void Draw(const CanvasAdaptive& fit, int width, int height);
@@ -235,6 +238,8 @@ private:
     void DecideHint();
     void DrawFocus(ImDrawList* dl, const CanvasAdaptive& fit);
     void DrawHint(ImDrawList* dl, const CanvasAdaptive& fit);
+    void DrawStartupProblem(ImDrawList* dl, const CanvasAdaptive& fit);
+    std::string m_startupProblem;
     void DrawHelp(ImDrawList* dl, const CanvasAdaptive& fit, int width, int height);
     std::vector<Focusable> m_focusables;
     std::optional<FocusId> m_focus;

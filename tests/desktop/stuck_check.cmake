@@ -1,0 +1,26 @@
+# A start-up that cannot finish (a data table missing from the assets) fails the run and says so,
+# on standard error and in the window, instead of a blank window and status 0.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(COPY $ENV{IDLETREE_ASSETS}/ DESTINATION ${WORK_DIR}/assets)
+file(REMOVE ${WORK_DIR}/assets/DataTables/UIGad.txt)
+set(ENV{IDLETREE_ASSETS} ${WORK_DIR}/assets)
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+set(ENV{LIBGL_ALWAYS_SOFTWARE} "1")
+set(ENV{SDL_AUDIODRIVER} "dummy")
+set(shot ${WORK_DIR}/stuck.png)
+execute_process(
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${IDLETREE} play --data-dir ${WORK_DIR}/data
+          --frames 310 --screenshot ${shot}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "a stuck start-up exited with ${rc}, not 1\n${err}")
+endif()
+if(NOT err MATCHES "start-up: stuck in ProcedurePreload after [0-9]+ frames \\(Can not load data table 'UIGad'")
+  message(FATAL_ERROR "the stuck start-up was not reported:\n${err}")
+endif()
+file(READ ${shot}.json report)
+if(NOT report MATCHES "游戏未能启动")
+  message(FATAL_ERROR "the window did not say the game could not start:\n${report}")
+endif()
+message(STATUS "stuck start-up reported")
