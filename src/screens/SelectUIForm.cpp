@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
+#include "screens/ADUIForm.h"
 #include "screens/NumberLabel.h"
 #include "screens/NodeUIForm.h"
 
@@ -32,7 +33,7 @@ SelectUIForm::SelectUIForm() {
 void SelectUIForm::OnOpen(const std::any&) {
     RefreshGroups();
     m_offerShown = false;
-    ShowOffer(GlobalCtr::I().Player->PointGen() * BigDouble(40000));
+    ShowOffer(ADUIForm::InstantGold());
 }
 
 void SelectUIForm::OnUpdate(float, float) {
@@ -40,16 +41,20 @@ void SelectUIForm::OnUpdate(float, float) {
     // nothing to show.
     if (!Engine::Watched() || !ChangeCount::MovedSince(m_shownAt)) return;
     RefreshGroups();
-    // The selector stays open all game: keep the offer's amount with the output. The tick's own
-    // figure is used so that showing it does not evaluate point generation once more a frame.
-    ShowOffer(GlobalCtr::I().ConstantPointGen * BigDouble(40000));
+    // The selector stays open all game: keep the offer's amount with the output. It is the gold
+    // the diamond offer pays (the rate the tick stored, turned into gold), not a figure of its own.
+    ShowOffer(ADUIForm::InstantGold());
 }
 
 void SelectUIForm::ShowOffer(const BigDouble& amount) {
     std::string tmpl = Localization::Instance().GetString(ADShouyiDecriationKey);
-    if (m_offerShown && NumberLabel::SameBits(amount, m_offerAmount) && tmpl == m_offerTemplate) return;
+    if (m_offerShown && NumberLabel::SameBits(amount, m_offerAmount) && tmpl == m_offerTemplate &&
+        m_offerNotation == ScreenNotationSerial()) {
+        return;
+    }
     txt_adShouyiDesc->SetText(FormatText(tmpl, amount));
     m_offerAmount = amount;
+    m_offerNotation = ScreenNotationSerial();
     m_offerTemplate = std::move(tmpl);
     m_offerShown = true;
 }

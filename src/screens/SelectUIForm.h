@@ -50,6 +50,7 @@ private:
     Button* btn_OpenAdLayer = nullptr;
     Text* txt_adShouyiDesc = nullptr;
     BigDouble m_offerAmount;
+    std::uint64_t m_offerNotation = 0;
     std::string m_offerTemplate;
     bool m_offerShown = false;
     std::uint64_t m_shownAt = 0;  // the change count last shown

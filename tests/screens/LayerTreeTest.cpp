@@ -17,6 +17,7 @@
 #include "platform/Widgets.h"
 #include "screens/NodeLayerUIForm.h"
 #include "screens/NodeUIForm.h"
+#include "screens/ADUIForm.h"
 #include "screens/SelectUIForm.h"
 #include "support/MainScreen.h"
 #include "support/TestFiles.h"
@@ -73,7 +74,8 @@ TEST_F(LayerTreeTest, SelectorOpensWithTheMainScreenAndDescribesTheInstantGain) 
     SelectUIForm& s = Selector();
     EXPECT_EQ(B(s, "btn_OpenLayerNode1").GetText(), "境界1");
     const std::string desc = s.Widgets().Find<Text>("txt_adShouyiDesc")->GetText();
-    EXPECT_NE(desc.find(NumberText(Player().PointGen() * BigDouble(40000))), std::string::npos) << desc;
+    // The amount the diamond offer pays, so that the promise and the payout agree.
+    EXPECT_EQ(desc, "用钻石立即获得" + NumberText(ADUIForm::InstantGold()) + "的收益");
     EXPECT_TRUE(B(s, "btn_OpenAdLayer").Visible());
 }
 
