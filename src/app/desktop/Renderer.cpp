@@ -906,16 +906,25 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
     }
     const float top = (close != nullptr || title != nullptr) ? kCloseRow : 0.0f;
     Rect panel;
+    // A popup too tall for the screen at a large UI scale is laid out at the largest scale, down
+    // to 1, at which it fits; its texts shrink into their boxes as they are drawn.
+    const float chosenScale = m_uiScale;
     if (list) {
         panel = kTallPopup;
     } else {
         // Sized to its content: the flow laid out once to measure it, then again in place.
-        const std::size_t mark = m_scene.size();
-        const std::size_t focusMark = m_focusables.size();
-        const float used = PlaceFlow(form, widgets, {0, 0, kPopupW - 2 * kPopupPad, 100000.0f}, true, false);
-        m_scene.erase(m_scene.begin() + static_cast<std::ptrdiff_t>(mark), m_scene.end());
-        m_focusables.resize(focusMark);
-        const float h = std::min(1720.0f, used + top + 2 * kPopupPad);
+        constexpr float kMaxHeight = 1720.0f;
+        float used = 0.0f;
+        for (;;) {
+            const std::size_t mark = m_scene.size();
+            const std::size_t focusMark = m_focusables.size();
+            used = PlaceFlow(form, widgets, {0, 0, kPopupW - 2 * kPopupPad, 100000.0f}, true, false);
+            m_scene.erase(m_scene.begin() + static_cast<std::ptrdiff_t>(mark), m_scene.end());
+            m_focusables.resize(focusMark);
+            if (used + top + 2 * kPopupPad <= kMaxHeight || m_uiScale <= 1.0f + 1e-4f) break;
+            m_uiScale = std::max(1.0f, m_uiScale - 0.05f);
+        }
+        const float h = std::min(kMaxHeight, used + top + 2 * kPopupPad);
         panel = {kPopupX, std::max(100.0f, 960.0f - h * 0.5f), kPopupW, std::max(h, 360.0f)};
     }
     PushPopupPanel(form, panel);
@@ -927,6 +936,7 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
     const Rect area{panel.x + kPopupPad, panel.y + kPopupPad + top, panel.w - 2 * kPopupPad,
                     panel.h - 2 * kPopupPad - top};
     PlaceFlow(form, std::move(widgets), area, true, true);
+    m_uiScale = chosenScale;
     for (auto& [w, p] : absolute) {
         const Rect r = HasSize(*w) ? Rect{w->Position().x, w->Position().y, w->Size().x, w->Size().y}
                                    : Rect{w->Position().x, w->Position().y, 200.0f, 120.0f};
