@@ -190,7 +190,11 @@ DesResult DesTool::DecryptString(std::string_view text, std::string_view key) {
     const std::uint8_t pad = plain.back();
     bool padOk = pad >= 1 && pad <= kBlock;
     for (std::size_t i = 0; padOk && i < pad; ++i) padOk = plain[plain.size() - 1 - i] == pad;
-    if (!padOk) return Fail("the padding is wrong after decryption (a wrong key or a damaged file)");
+    if (!padOk) {
+        DesResult r = Fail("the padding is wrong after decryption (a wrong key or a damaged file)");
+        r.otherKeyPossible = true;
+        return r;
+    }
 
     DesResult r;
     r.text = std::string(reinterpret_cast<const char*>(plain.data()), plain.size() - pad);

@@ -11,6 +11,9 @@ namespace idletree {
 struct DesResult {
     std::optional<std::string> text;
     std::string error;  // why there is no text; never holds the key
+    // The text has the form of an encrypted text but did not decrypt: another key would explain
+    // it as well as damage. False for a text that is not of that form at all.
+    bool otherKeyPossible = false;
     explicit operator bool() const { return text.has_value(); }
 };
 

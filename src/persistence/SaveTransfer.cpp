@@ -95,6 +95,7 @@ TransferResult LoadProblem(Kind kind, std::string_view stored, const std::string
 std::optional<std::string> FileProblem(Kind kind, std::string_view stored, const std::string& key) {
     const DesResult plain = DesTool::DecryptString(stored, key);
     if (!plain) {
+        if (!plain.otherKeyPossible) return fmt::format("it is damaged: {}", plain.error);
         return fmt::format("it does not decrypt with this save key ({}): it is damaged or was made with another key",
                            plain.error);
     }

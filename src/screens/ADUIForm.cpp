@@ -123,7 +123,15 @@ std::int64_t ADUIForm::ExtendedEnd(std::int64_t now, std::int64_t end, std::int6
 
 BigDouble ADUIForm::InstantGold() {
     GlobalCtr& ctr = GlobalCtr::I();
-    const BigDouble gold = ctr.GetMonsterGold(ctr.GenMoney(static_cast<int>(kInstantGoldSeconds)));
+    return InstantGoldOf(ctr.GenMoney(static_cast<int>(kInstantGoldSeconds)));
+}
+
+BigDouble ADUIForm::InstantGoldAtRate(const BigDouble& rate) {
+    return InstantGoldOf(rate * BigDouble(static_cast<int>(kInstantGoldSeconds)));
+}
+
+BigDouble ADUIForm::InstantGoldOf(const BigDouble& output) {
+    const BigDouble gold = GlobalCtr::I().GetMonsterGold(output);
     const BigDouble least(LijishouyiMinGold);
     // A NaN worth (a broken formula) must not win over the floor.
     return gold >= least ? gold : least;

@@ -67,10 +67,14 @@ public:
 
     // What an instant-gold offer pays now: the gold worth of an hour of output, at least 10000.
     static BigDouble InstantGold();
+    // The same for a given output per second (the one the last tick stored), for a screen that
+    // shows the offer without evaluating the output again.
+    static BigDouble InstantGoldAtRate(const BigDouble& rate);
     // Moves an end time by a boost's duration: from now when it has run out, else from its end.
     static std::int64_t ExtendedEnd(std::int64_t now, std::int64_t end, std::int64_t duration);
 
 private:
+    static BigDouble InstantGoldOf(const BigDouble& output);
     // Pays price diamonds for a boost or for gold; false (and nothing changes) when short of them.
     bool PayDiamonds(int price);
     void PayInstantGold();

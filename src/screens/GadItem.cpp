@@ -45,9 +45,12 @@ void GadItem::OnUpdate() {
     // A skill's effect text is its pattern filled with its effect: written again only when the
     // effect changed.
     const BigDouble effect = zfItemInterface->Effect();
-    if (m_effectShown && NumberLabel::SameBits(effect, m_shownEffect)) return;
+    if (m_effectShown && NumberLabel::SameBits(effect, m_shownEffect) && m_effectNotation == ScreenNotationSerial()) {
+        return;
+    }
     txt_mul->SetText(zfItemInterface->EffectDisplay());
     m_shownEffect = effect;
+    m_effectNotation = ScreenNotationSerial();
     m_effectShown = true;
 }
 

@@ -41,6 +41,7 @@ private:
     Text* txt_mul = nullptr;
     // The effect txt_mul was last written from, for the skill in zfItemInterface.
     BigDouble m_shownEffect;
+    std::uint64_t m_effectNotation = 0;  // the screen notation's serial when shown
     bool m_effectShown = false;
 };
 

@@ -229,9 +229,11 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     GlobalCtr& ctr = GlobalCtr::I();
     EntityBase& zf = ctr.Player->Get(Layer::ZF);
     m_goldLabel.Show(zf.points);
-    // The health is shown at an attack; a change of the notation reaches it at once as well.
+    // The health and the diamonds are shown when they change; a change of the notation reaches
+    // them at once as well.
     if (m_healthNotation != ScreenNotationSerial()) {
         ShowHealth(ctr.globalMgr->MonsterRealHealth(), ctr.globalMgr->MonsterMaxHealth());
+        DiamondChange();
     }
     // Game time, so a paused game neither plays nor samples.
     m_stats.Update(elapseSeconds, ctr.Number(), zf.points);

@@ -33,7 +33,7 @@ SelectUIForm::SelectUIForm() {
 void SelectUIForm::OnOpen(const std::any&) {
     RefreshGroups();
     m_offerShown = false;
-    ShowOffer(ADUIForm::InstantGold());
+    ShowOffer(ADUIForm::InstantGoldAtRate(GlobalCtr::I().Player->PointGen()));
 }
 
 void SelectUIForm::OnUpdate(float, float) {
@@ -42,8 +42,9 @@ void SelectUIForm::OnUpdate(float, float) {
     if (!Engine::Watched() || !ChangeCount::MovedSince(m_shownAt)) return;
     RefreshGroups();
     // The selector stays open all game: keep the offer's amount with the output. It is the gold
-    // the diamond offer pays (the rate the tick stored, turned into gold), not a figure of its own.
-    ShowOffer(ADUIForm::InstantGold());
+    // the diamond offer pays, from the rate the tick stored: showing it evaluates no point
+    // generation, which would store a rate of its own.
+    ShowOffer(ADUIForm::InstantGoldAtRate(GlobalCtr::I().ConstantPointGen));
 }
 
 void SelectUIForm::ShowOffer(const BigDouble& amount) {

@@ -150,6 +150,23 @@ TEST_F(MainScreenTest, LabelsFollowEnergyPointsAndDiamonds) {
     EXPECT_EQ(TextOf("txt_diamond"), "777");
 }
 
+// A change of the window's number format reaches the texts shown when their amount changes (the
+// diamonds, the monster's health) at the next frame, though nothing else changed.
+TEST_F(MainScreenTest, ANewNumberFormatReachesTheTextsAlreadyShown) {
+    SetScreenNotation(Notation::Default);
+    PermanentCtr::I().SetDiamond(BigDouble(123456));
+    Record().SetMonsterRealHealth(BigDouble(250000));
+    Record().SetMonsterMaxHealth(BigDouble(250000));
+    Engine::Frame(0.02);
+    EXPECT_EQ(TextOf("txt_diamond"), "1.235E5");
+    EXPECT_EQ(TextOf("txt_health"), "2.5E5/2.5E5");
+    SetScreenNotation(Notation::Scientific);
+    Engine::Frame(0.02);
+    EXPECT_EQ(TextOf("txt_diamond"), "1.23e5");
+    EXPECT_EQ(TextOf("txt_health"), "2.50e5/2.50e5");
+    ClearScreenNotation();
+}
+
 TEST_F(MainScreenTest, TwentiethDiamondAdPaysTwoThousandAndDisablesTheButton) {
     Engine::Frame(0.02);  // the day's refresh, which zeroes the counters, runs on the first frame
     PermanentCtr& p = PermanentCtr::I();

@@ -193,7 +193,11 @@ struct WindowPlace {
 
 std::optional<int> StoredInt(const SettingsStore& settings, const char* key) {
     const auto value = settings.GetValue(key);
-    if (!value || !value->is_number_integer()) return std::nullopt;
+    if (!value) return std::nullopt;
+    if (!value->is_number_integer()) {
+        settings.GetInt(key, 0);  // names the value of the wrong kind in the log, once
+        return std::nullopt;
+    }
     const auto v = value->get<std::int64_t>();
     if (v < -100000 || v > 100000) return std::nullopt;
     return static_cast<int>(v);
