@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
         }
         if (const std::string busy = SessionLock::Acquire(dir); !busy.empty()) {
             fmt::print(stderr, "idletree: {}\n", busy);
+            // A player who started the game again from the desktop reads it in a window.
+            if (line.command == "play" && InteractivePlay(line)) {
+                RunDesktop(line, "游戏已经在运行。\n同一份存档只能由一个游戏窗口使用，\n请回到已打开的窗口继续游戏。");
+            }
             return 1;
         }
         // With a key DES cannot use the game would leave the saves unread, play from the defaults

@@ -678,7 +678,13 @@ private:
 
 const char* PlayHelpText() { return PlayScriptHelp(); }
 
-int RunDesktop(const CommandLine& line) {
+bool InteractivePlay(const CommandLine& line) {
+    Options options;
+    std::string error;
+    return ParseOptions(line, options, error) && options.frames <= 0 && !options.scripted;
+}
+
+int RunDesktop(const CommandLine& line, const std::string& notice) {
     Options options;
     std::string error;
     if (!ParseOptions(line, options, error)) {
@@ -745,6 +751,39 @@ int RunDesktop(const CommandLine& line) {
     };
     if (!renderer.LoadFont(*font, error)) {
         fmt::print(stderr, "idletree: {}.\n", error);
+        closeDown();
+        return 1;
+    }
+
+    if (!notice.empty()) {
+        // Only the notice: nothing of the game starts, nothing is stored.
+        renderer.SetStartupProblem(notice);
+        CanvasAdaptive noticeFit;
+        int startW = 0;
+        int startH = 0;
+        SDL_GL_GetDrawableSize(window, &startW, &startH);
+        noticeFit.Awake(startW, startH);
+        for (bool open = true; open;) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) {
+                    open = false;
+                }
+            }
+            int w = 0;
+            int h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            noticeFit.Update(w, h);
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            renderer.Draw(noticeFit, w, h);
+            ImGui::Render();
+            glViewport(0, 0, w, h);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            SDL_GL_SwapWindow(window);
+        }
         closeDown();
         return 1;
     }
