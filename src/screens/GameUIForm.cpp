@@ -90,7 +90,7 @@ GameUIForm::GameUIForm() {
         Attack(1.0f);
         if (m_popNumber != nullptr) m_popNumber->PopNumber();
     });
-    txt_boss = &w.AddText("txt_boss", "BOSS");
+    txt_boss = &w.AddText("txt_boss", "首领");
     txt_bossTime = &w.AddText("txt_bossTime", "10");
     btn_OpenBoss = &w.AddButton("btn_OpenBoss", {}, [this] { OpenBoss(); });
     btn_OpenAutoAttack = &w.AddButton("btn_OpenAutoAttack", {}, [this] { OpenAutoAttack(); });
@@ -270,6 +270,19 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     }
 
     UpdateBoosts(realElapseSeconds);
+
+    // The leaving time follows the game while it is played, so that a start after a crash or a
+    // kill (which loses focus never) pays for the time the game did not run, not again for the
+    // time it was played or an offer already taken. Not while away, nor while an offer of time
+    // away is open and unpaid: that time is still owed.
+    m_seenTimer += realElapseSeconds;
+    if (m_seenTimer >= 1.0f) {
+        m_seenTimer = 0.0f;
+        UIFormManager& forms = UIFormManager::Instance();
+        if (Engine::HasFocus() && !forms.HasUIForm(UIFormId::OfflineUI) && !forms.IsLoadingUIForm(UIFormId::OfflineUI)) {
+            PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
+        }
+    }
 }
 
 void GameUIForm::Attack(float mutile) {

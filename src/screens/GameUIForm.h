@@ -130,6 +130,8 @@ public:
     float adAutoJXRemainTImer = 0.0f;
     float adAutoSPRemainTImer = 0.0f;
     float boxTimer = 25.0f;
+    // Real seconds towards the next note that the game is still being played (see OnUpdate).
+    float m_seenTimer = 0.0f;
 
     // Where the ad box starts and ends its drift (design units).
     static constexpr UIVec2 AdBoxStart{1080.0f, 620.0f};

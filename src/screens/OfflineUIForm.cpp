@@ -95,6 +95,8 @@ void OfflineUIForm::OnClose(bool, const std::any&) {
 
 void OfflineUIForm::Pay(Offer& offer, const BigDouble& gold) {
     offer.paid = true;
+    // Paid up to now: a start before the next focus loss does not offer this time again.
+    PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
     // Straight into the points: the layer's best and total stay as they are.
     if (GlobalCtr::I().Player == nullptr) return;
     ZFEntity& zf = GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF);

@@ -92,7 +92,7 @@ struct Caption {
     const char* text;
 };
 constexpr Caption kCaptions[] = {
-    {"btn_OpenBoss", "挑战BOSS"},
+    {"btn_OpenBoss", "挑战首领"},
     {"btn_OpenAutoAttack", "自动攻击"},
 };
 // Icons and words the main screen's counters stand beside.
@@ -2352,7 +2352,7 @@ void Renderer::DrawHelp(ImDrawList* dl, const CanvasAdaptive& fit, int width, in
         {"Enter / 空格", "按下焦点所在的按钮"},
         {"空格", "没有焦点时攻击怪物"},
         {"1 2 3 4", "打开对应的境界"},
-        {"Left / Right", "切换层面板的页签"},
+        {"← / →", "切换层面板的页签"},
         {"S", "打开统计"},
         {"F1 / ?", "显示或关闭本帮助"},
         {"Esc", "关闭当前窗口"},
