@@ -18,4 +18,12 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/owned.play ${WORK_DIR}/owned.play @ONLY
 scripted_console(towers "set record.mg_unl true\nset MG.unl true\nset MG.points 20\nbuy milestone MG\nbuy milestone MG\nbuy milestone MG\nsave\n" out ${CLOCK})
 scripted_window(owned.play ${CLOCK})
 expect_shots(owned_mg)
+# Keys that scroll a list: a panel whose skills are nearly all owned, so Tab reaches few of them.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/scroll_keys.play ${WORK_DIR}/scroll_keys.play @ONLY)
+set(owned "")
+foreach(i RANGE 1 22)
+  string(APPEND owned "set ZF.upg.${i}.owned true\n")
+endforeach()
+scripted_console(owned "${owned}set JX.milestone.0.owned true\nset JX.milestone.1.owned true\nset EM.upg.1.owned true\nset JX.upg.5.owned true\nset ZF.points 1\nsave\n" out ${CLOCK})
+scripted_window(scroll_keys.play ${CLOCK})
 message(STATUS "scripted panels run passed")

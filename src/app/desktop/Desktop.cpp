@@ -256,6 +256,12 @@ std::optional<Renderer::Key> KeyFor(const SDL_Keysym& key) {
         case SDLK_ESCAPE: return K::Escape;
         case SDLK_LEFT: return K::Left;
         case SDLK_RIGHT: return K::Right;
+        case SDLK_UP: return K::Up;
+        case SDLK_DOWN: return K::Down;
+        case SDLK_PAGEUP: return K::PageUp;
+        case SDLK_PAGEDOWN: return K::PageDown;
+        case SDLK_HOME: return K::Home;
+        case SDLK_END: return K::End;
         case SDLK_F1:
         case SDLK_QUESTION: return K::Help;
         case SDLK_SLASH: return shift ? std::optional(K::Help) : std::nullopt;
@@ -643,6 +649,12 @@ private:
         if (name == "question") return {SDLK_SLASH, KMOD_LSHIFT};
         if (name == "left") return {SDLK_LEFT, KMOD_NONE};
         if (name == "right") return {SDLK_RIGHT, KMOD_NONE};
+        if (name == "up") return {SDLK_UP, KMOD_NONE};
+        if (name == "down") return {SDLK_DOWN, KMOD_NONE};
+        if (name == "pageup") return {SDLK_PAGEUP, KMOD_NONE};
+        if (name == "pagedown") return {SDLK_PAGEDOWN, KMOD_NONE};
+        if (name == "home") return {SDLK_HOME, KMOD_NONE};
+        if (name == "end") return {SDLK_END, KMOD_NONE};
         if (name == "s") return {SDLK_s, KMOD_NONE};
         return {static_cast<SDL_Keycode>(SDLK_0 + (name[0] - '0')), KMOD_NONE};  // 1 to 4
     }

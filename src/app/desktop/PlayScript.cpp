@@ -28,8 +28,8 @@ bool Whole(const std::string& word, int& out) {
 }  // namespace
 
 bool IsPlayKeyName(const std::string& name) {
-    for (const char* k : {"space", "escape", "tab", "shift+tab", "enter", "f1", "question", "left", "right", "1", "2", "3",
-                          "4", "s"}) {
+    for (const char* k : {"space", "escape", "tab", "shift+tab", "enter", "f1", "question", "left", "right", "up", "down",
+                          "pageup", "pagedown", "home", "end", "1", "2", "3", "4", "s"}) {
         if (name == k) return true;
     }
     return false;
@@ -40,7 +40,8 @@ const char* PlayScriptHelp() {
            "frames advance by a fixed 1/60 s, so a run is the same every time. Steps:\n"
            "  frames N                    run N frames\n"
            "  key NAME                    press and release a key: space escape tab shift+tab enter\n"
-           "                              f1 question left right 1 2 3 4 s\n"
+           "                              f1 question left right up down pageup pagedown home end\n"
+           "                              1 2 3 4 s\n"
            "  click X Y                   press and release at window point X,Y\n"
            "  drag X1 Y1 X2 Y2            press, move over a few frames, release\n"
            "  wheel X Y N                 turn the wheel N notches over X,Y\n"

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include <SDL_opengl.h>
@@ -40,6 +41,8 @@ constexpr int kDefaultFontSize = 40;
 // A drag shorter than this (design units) is still a tap.
 constexpr float kTapSlop = 24.0f;
 constexpr float kWheelStep = 150.0f;
+// A page for the keys: most of a list's height, so that a line stays in view across the step.
+constexpr float kPageStep = 600.0f;
 constexpr const char* kUiScaleKey = "UI.Scale";
 constexpr const char* kHintShownKey = "UI.HintShown";
 
@@ -1968,12 +1971,17 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
     m_focus.reset();
     const UIVec2 design = fit.ToDesign({x, y});
     PopNumberComponent::SetPointerPosition(design);
+    m_pointer = design;
+    m_pending.reset();
     if (!TopIsPopup() && !m_drawerTabs.empty() && kDrawerTabs.Contains(design)) {
         const float tabW = (kDrawerTabs.w - kGap * static_cast<float>(m_drawerTabs.size() - 1)) /
                            static_cast<float>(m_drawerTabs.size());
         const auto i = static_cast<std::size_t>(std::clamp((design.x - kDrawerTabs.x) / (tabW + kGap), 0.0f,
                                                            static_cast<float>(m_drawerTabs.size() - 1)));
-        ToggleDrawer(m_drawerTabs[i]);
+        PendingPress press;
+        press.drawerTab = m_drawerTabs[i];
+        press.rect = {kDrawerTabs.x + static_cast<float>(i) * (tabW + kGap), kDrawerTabs.y, tabW, kDrawerTabs.h};
+        m_pending = std::move(press);
         return true;
     }
     const Placed* hit = HitTest(design);
@@ -1986,7 +1994,7 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
             m_scrollStartOffset = m_scroll[list->list].offset;
             m_scrollMoved = false;
             if (hit != nullptr) {
-                m_pending = PendingPress{hit->form->SerialId(), hit->panel, hit->widget->Name(), hit->key};
+                m_pending = PendingPress{hit->form->SerialId(), hit->panel, hit->widget->Name(), hit->key, hit->rect, {}};
             }
             return true;
         }
@@ -1994,11 +2002,15 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
     }
     Widget& w = *hit->widget;
     switch (w.Kind()) {
-        case WidgetKind::Button: return static_cast<Button&>(w).Click();
-        case WidgetKind::Toggle: {
-            auto& toggle = static_cast<Toggle&>(w);
-            return toggle.Switch(!toggle.On());
-        }
+        case WidgetKind::Button:
+            // The monster is hit at the touch, as fast as the player taps: nothing to take back.
+            if (hit->form->FormId() == UIFormId::GameUI && w.Name() == "btn_Attack") {
+                return static_cast<Button&>(w).Click();
+            }
+            [[fallthrough]];
+        case WidgetKind::Toggle:
+            m_pending = PendingPress{hit->form->SerialId(), hit->panel, w.Name(), hit->key, hit->rect, {}};
+            return true;
         case WidgetKind::Slider:
             m_dragForm = hit->form->SerialId();
             m_dragName = w.Name();
@@ -2021,6 +2033,7 @@ float Renderer::SliderFraction(const Rect& r, float x) {
 
 void Renderer::PointerMove(const CanvasAdaptive& fit, float x, float y) {
     const UIVec2 design = fit.ToDesign({x, y});
+    m_pointer = design;
     if (!m_scrollList.empty()) {
         const float dy = design.y - m_scrollStartY;
         if (std::abs(dy) > kTapSlop) {
@@ -2047,27 +2060,62 @@ void Renderer::PointerMove(const CanvasAdaptive& fit, float x, float y) {
 }
 
 void Renderer::PointerUp() {
-    if (m_pending) {
-        // The entry's button, found again: the list may have changed since the press.
+    // Released off the control the press began on (beyond a finger's slop): nothing is pressed.
+    const auto over = [this](const Rect& r) {
+        return Rect{r.x - kTapSlop, r.y - kTapSlop, r.w + 2 * kTapSlop, r.h + 2 * kTapSlop}.Contains(m_pointer);
+    };
+    if (m_pending && over(m_pending->rect)) {
         const PendingPress press = *m_pending;
         m_pending.reset();
-        BuildScene();
-        for (const Placed& p : m_scene) {
-            if (p.widget == nullptr || p.form->SerialId() != press.form || p.panel != press.panel ||
-                p.key != press.key || p.widget->Name() != press.widget || p.widget->Kind() != WidgetKind::Button) {
-                continue;
+        if (!press.drawerTab.empty()) {
+            ToggleDrawer(press.drawerTab);
+        } else {
+            // The control, found again: the screen may have changed since the press.
+            BuildScene();
+            for (const Placed& p : m_scene) {
+                if (p.widget == nullptr || p.form->SerialId() != press.form || p.panel != press.panel ||
+                    p.key != press.key || p.widget->Name() != press.widget) {
+                    continue;
+                }
+                if (p.widget->Kind() == WidgetKind::Button) {
+                    static_cast<Button*>(p.widget)->Click();
+                } else if (p.widget->Kind() == WidgetKind::Toggle) {
+                    auto& toggle = static_cast<Toggle&>(*p.widget);
+                    toggle.Switch(!toggle.On());
+                }
+                break;
             }
-            static_cast<Button*>(p.widget)->Click();
-            break;
         }
     }
+    m_pending.reset();
     m_scrollList.clear();
     m_scrollMoved = false;
     m_dragForm = -1;
     m_dragName.clear();
 }
 
+bool Renderer::ScrollByKeys(float step) {
+    // The list holding the focus; else the last list drawn on the top form (a popup's list, or the
+    // open drawer's over the main screen): a keyboard player reaches entries Tab skips (owned or
+    // too dear ones) this way.
+    std::string list;
+    if (const Focusable* f = CurrentFocus(); f != nullptr) list = f->list;
+    if (list.empty()) {
+        const auto [top, topIsPopup] = Top();
+        for (auto it = m_scene.rbegin(); it != m_scene.rend() && list.empty(); ++it) {
+            if (it->widget == nullptr || it->widget->Kind() != WidgetKind::List || !it->widget->Shown()) continue;
+            if (topIsPopup && it->form != top) continue;
+            list = it->list;
+        }
+    }
+    if (list.empty()) return false;
+    Scroll& scroll = m_scroll[list];
+    scroll.offset = std::clamp(scroll.offset + step, 0.0f, scroll.max);
+    return true;
+}
+
 bool Renderer::Wheel(const CanvasAdaptive& fit, float x, float y, float notches) {
+    if (m_help) return true;  // the overlay is modal: nothing under it scrolls
     BuildScene();
     const Placed* list = ListUnder(fit.ToDesign({x, y}));
     if (list == nullptr) return false;
@@ -2227,6 +2275,12 @@ bool Renderer::KeyDown(Key key) {
         case Key::Activate: return focus != nullptr && Activate(*focus);
         case Key::Space: return focus != nullptr ? Activate(*focus) : PressAttack();
         case Key::Escape: return PressClose();
+        case Key::Up: return ScrollByKeys(-kWheelStep);
+        case Key::Down: return ScrollByKeys(kWheelStep);
+        case Key::PageUp: return ScrollByKeys(-kPageStep);
+        case Key::PageDown: return ScrollByKeys(kPageStep);
+        case Key::Home: return ScrollByKeys(-std::numeric_limits<float>::infinity());
+        case Key::End: return ScrollByKeys(std::numeric_limits<float>::infinity());
         case Key::Left:
         case Key::Right: {
             const int step = key == Key::Right ? 1 : -1;
@@ -2353,6 +2407,7 @@ void Renderer::DrawHelp(ImDrawList* dl, const CanvasAdaptive& fit, int width, in
         {"空格", "没有焦点时攻击怪物"},
         {"1 2 3 4", "打开对应的境界"},
         {"← / →", "切换层面板的页签"},
+        {"↑ ↓ PgUp PgDn Home End", "滚动列表"},
         {"S", "打开统计"},
         {"F1 / ?", "显示或关闭本帮助"},
         {"Esc", "关闭当前窗口"},

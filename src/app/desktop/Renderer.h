@@ -68,7 +68,10 @@ public:
     // Space attacks when nothing has focus. Group1-4 press the selector's group buttons, Left and
     // Right step a layer panel's tabs (or a focused slider), Stats opens the statistics, Help shows
     // the list of keys over everything. Returns whether something took the key.
-    enum class Key { Tab, BackTab, Activate, Space, Escape, Left, Right, Help, Group1, Group2, Group3, Group4, Stats };
+    enum class Key {
+        Tab, BackTab, Activate, Space, Escape, Left, Right, Help, Group1, Group2, Group3, Group4, Stats,
+        Up, Down, PageUp, PageDown, Home, End  // scroll the list of the focus, else the top form's (or the drawer's)
+    };
     bool KeyDown(Key key);
     bool HelpShown() const { return m_help; }
     // The first-start hint over the monster, until the player's first attack.
@@ -228,6 +231,8 @@ private:
         std::string list;
     };
     void AddFocusable(const Placed& p);
+    // Scrolls by `step` design units (negative: back) the list the keys scroll; false when none.
+    bool ScrollByKeys(float step);
     std::vector<const Focusable*> FocusCandidates() const;
     const Focusable* CurrentFocus() const;
     void MoveFocus(int step);
@@ -277,13 +282,18 @@ private:
     float m_scrollStartY = 0;
     float m_scrollStartOffset = 0;
     bool m_scrollMoved = false;
+    // A press acts on release, over the control it began on: a drag that ends elsewhere (to
+    // scroll, or to think better of it) presses nothing.
     struct PendingPress {
         int form = -1;
         std::string panel;
         std::string widget;
         int key = kNoKey;
+        Rect rect;             // where the control was at the press, in design units
+        std::string drawerTab; // a drawer tab instead of a widget
     };
     std::optional<PendingPress> m_pending;
+    UIVec2 m_pointer;  // the pointer's last place, in design units
 
     // The main screen's drawer: its tabs (hosted list panels) and the one open, empty when closed.
     std::vector<std::string> m_drawerTabs;
