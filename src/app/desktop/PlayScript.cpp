@@ -153,7 +153,8 @@ std::optional<std::vector<PlayStep>> ParsePlayScript(const std::string& text, st
         } else if (cmd == "open") {
             step.kind = PlayStep::Kind::Open;
             const auto id = w.size() >= 2 ? ParseUIFormId(w[1]) : std::nullopt;
-            if (!id || *id == UIFormId::Undefined) return fail("open takes FORMID [ARG...]");
+            if (w.size() < 2) return fail("open takes FORMID [ARG...]");
+            if (!id || *id == UIFormId::Undefined) return fail("open: '" + w[1] + "' is not a form id (100, 103, 201 ...)");
             // Forms whose opener hands them something else are opened by tapping that opener.
             if (*id == UIFormId::GameUI || *id == UIFormId::SelectUI || *id == UIFormId::SettingUI ||
                 *id == UIFormId::NodeUI || *id == UIFormId::NodeLayerUI) {
