@@ -911,7 +911,14 @@ int RunDesktop(const CommandLine& line, const std::string& notice) {
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) renderer.PointerUp();
+                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                        // A press acts where it is released: the release's own place, not the last motion's.
+                        if (!ads.Showing()) {
+                            const UIVec2 p = toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                            renderer.PointerMove(fit, p.x, p.y);
+                        }
+                        renderer.PointerUp();
+                    }
                     break;
                 // Touches come normalised to the window; the mouse events SDL makes from them are skipped above.
                 // One finger is the pointer, as the mouse is: a second one is ignored until the first lifts,
@@ -934,6 +941,10 @@ int RunDesktop(const CommandLine& line, const std::string& notice) {
                 case SDL_FINGERUP:
                     if (!fingerDown || finger != event.tfinger.fingerId) break;
                     fingerDown = false;
+                    if (!ads.Showing()) {
+                        renderer.PointerMove(fit, event.tfinger.x * static_cast<float>(width),
+                                             event.tfinger.y * static_cast<float>(height));
+                    }
                     renderer.PointerUp();
                     break;
                 case SDL_KEYDOWN:
