@@ -261,6 +261,7 @@ void NodeLayerUIForm::ClickUpgradeItem(EntityBase& owner, int key) {
 
 void NodeLayerUIForm::ShowUpgrade() {
     txt_pageTitle->SetText("当前页：【技能】");
+    m_shownTab = Tab::Upgrades;
     if (upgradeDic == nullptr || entity == nullptr) return;
     FillItems(1, SizeOf(upgradeDic), [this](BtnUpgItem& item, int key) {
         BtnUpgItem* self = &item;
@@ -287,6 +288,7 @@ void NodeLayerUIForm::UpdateBuyableItem(BtnUpgItem& item, int key) {
 
 void NodeLayerUIForm::ShowBuyAbles() {
     txt_pageTitle->SetText("当前页：【研究】");
+    m_shownTab = Tab::Buyables;
     if (buyablesDic == nullptr || entity == nullptr) return;
     FillItems(1, SizeOf(buyablesDic), [this](BtnUpgItem& item, int key) {
         BtnUpgItem* self = &item;
@@ -322,6 +324,7 @@ void NodeLayerUIForm::UpdateMilestoneItem(BtnUpgItem& item, int key) {
 
 void NodeLayerUIForm::ShowMielston() {
     txt_pageTitle->SetText("当前页：【强化】");
+    m_shownTab = Tab::Milestones;
     if (millstonDic == nullptr || entity == nullptr) return;
     FillItems(0, SizeOf(millstonDic), [this](BtnUpgItem& item, int key) {
         BtnUpgItem* self = &item;
@@ -351,6 +354,7 @@ void NodeLayerUIForm::UpdateChallItem(BtnUpgItem& item, int key) {
 
 void NodeLayerUIForm::ShowChalles() {
     txt_pageTitle->SetText("当前页：【挑战】");
+    m_shownTab = Tab::Challenges;
     if (challsDic == nullptr || entity == nullptr) return;
     FillItems(1, SizeOf(challsDic), [this](BtnUpgItem& item, int key) {
         BtnUpgItem* self = &item;

@@ -65,6 +65,9 @@ public:
 
     Layer layer = Layer::ZF;
     EntityBase* entity = nullptr;
+    // The tab the list shows, for tools that tap its cards.
+    enum class Tab { None, Upgrades, Buyables, Milestones, Challenges };
+    Tab ShownTab() const { return m_shownTab; }
     // The collections this layer's panel shows; null where it has none.
     ItemPool<ZFItemInterface>* upgradeDic = nullptr;
     ItemPool<BuyablesBase>* buyablesDic = nullptr;
@@ -97,6 +100,7 @@ private:
     Button* btn_ShowMielston = nullptr;
     Button* btn_ShowChalles = nullptr;
     ListContainer* list_items = nullptr;
+    Tab m_shownTab = Tab::None;
 };
 
 }  // namespace idletree

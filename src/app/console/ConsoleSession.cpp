@@ -28,6 +28,7 @@
 #include "platform/UIFormId.h"
 #include "platform/UIFormManager.h"
 #include "screens/GameUIForm.h"
+#include "screens/NodeLayerUIForm.h"
 #include "screens/NodeUIForm.h"
 
 namespace idletree {
@@ -388,8 +389,13 @@ ConsoleSession::Result ConsoleSession::Chall(const Args& a) {
     } else {
         throw ConsoleError("bad value for chall: " + Quote(sub) + " (enter ID or leave)");
     }
-    UIFormLogic* panel = UIFormManager::Instance().FindUIForm(kChallengeForm);
-    Widget* w = panel != nullptr ? panel->Widgets().FindInList(kChallengeCardButton, id) : nullptr;
+    // Only the tombs' challenge cards: another panel's cards of the same key would buy or reset.
+    auto* panel = dynamic_cast<NodeLayerUIForm*>(UIFormManager::Instance().FindUIForm(kChallengeForm));
+    if (panel == nullptr || panel->layer != Layer::TG || panel->ShownTab() != NodeLayerUIForm::Tab::Challenges) {
+        throw ConsoleError("the tombs' challenge cards are not shown (open 213 TG, then click NodeLayerUIForm "
+                           "btn_ShowChalles)");
+    }
+    Widget* w = panel->Widgets().FindInList(kChallengeCardButton, id);
     auto* card = dynamic_cast<Button*>(w);
     if (card == nullptr || !card->Shown()) throw ConsoleError("the challenge card " + std::to_string(id) + " is not shown");
     if (!card->Interactable() || !card->Click()) {
