@@ -1969,6 +1969,7 @@ bool Renderer::PointerDown(const CanvasAdaptive& fit, float x, float y) {
     }
     // Pointing hides the keyboard's ring.
     m_focus.reset();
+    m_focusIndex = -1;
     const UIVec2 design = fit.ToDesign({x, y});
     PopNumberComponent::SetPointerPosition(design);
     m_pointer = design;
@@ -2201,9 +2202,16 @@ void Renderer::MoveFocus(int step) {
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         if (m_focus && candidates[static_cast<std::size_t>(i)]->id == *m_focus) at = i;
     }
-    const std::ptrdiff_t next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    std::ptrdiff_t next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    if (at < 0 && m_focusIndex >= 0 && candidates[static_cast<std::size_t>(std::min(m_focusIndex, n - 1))]->form == m_focusIndexForm) {
+        // The focused control has gone: the one now in its place is the next, the one before it
+        // the previous.
+        next = step > 0 ? std::min(m_focusIndex, n - 1) : ((std::min(m_focusIndex, n) - 1) % n + n) % n;
+    }
     const Focusable& f = *candidates[static_cast<std::size_t>(next)];
     m_focus = f.id;
+    m_focusIndex = next;
+    m_focusIndexForm = f.form;
     // Scroll its list so the focused entry shows whole.
     if (!f.list.empty() && !f.clip.Empty()) {
         Scroll& scroll = m_scroll[f.list];

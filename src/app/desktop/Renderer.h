@@ -248,6 +248,10 @@ private:
     void DrawHelp(ImDrawList* dl, const CanvasAdaptive& fit, int width, int height);
     std::vector<Focusable> m_focusables;
     std::optional<FocusId> m_focus;
+    // Where the focus last was among the candidates: when its control goes (a card bought and now
+    // too dear), Tab goes on from there instead of starting over. -1: from the start.
+    std::ptrdiff_t m_focusIndex = -1;
+    const UIFormLogic* m_focusIndexForm = nullptr;  // the form it was on: another form starts over
     bool m_help = false;
     enum class Hint { Undecided, Showing, Off };
     Hint m_hint = Hint::Undecided;
