@@ -279,8 +279,12 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_seenTimer >= 1.0f) {
         m_seenTimer = 0.0f;
         UIFormManager& forms = UIFormManager::Instance();
-        if (Engine::HasFocus() && !forms.HasUIForm(UIFormId::OfflineUI) && !forms.IsLoadingUIForm(UIFormId::OfflineUI)) {
-            PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
+        // Never back: a clock set back during play must not make the boosts' time away look
+        // shorter at the next start (they are measured from the later of the two).
+        const std::int64_t now = TimeHelper::ToTimestampLong(Clock::Current().Now());
+        if (Engine::HasFocus() && !forms.HasUIForm(UIFormId::OfflineUI) && !forms.IsLoadingUIForm(UIFormId::OfflineUI) &&
+            now > PermanentCtr::I().OfflineTime()) {
+            PermanentCtr::I().SetOfflineTime(now);
         }
     }
 }

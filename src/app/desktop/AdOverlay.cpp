@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace idletree {
 
@@ -90,8 +91,16 @@ void AdOverlay::Draw(const CanvasAdaptive& fit, int width, int height) const {
 }
 
 bool AdOverlay::PointerDown(const CanvasAdaptive& fit, float x, float y) {
+    m_closePressed = false;
     if (!m_countdown.Showing()) return false;
-    if (kCloseButton.Contains(fit.ToDesign({x, y}))) m_countdown.Close();
+    m_closePressed = kCloseButton.Contains(fit.ToDesign({x, y}));
+    return true;
+}
+
+bool AdOverlay::PointerUp(const CanvasAdaptive& fit, float x, float y) {
+    const bool pressed = std::exchange(m_closePressed, false);
+    if (!m_countdown.Showing()) return false;
+    if (pressed && kCloseButton.Contains(fit.ToDesign({x, y}))) m_countdown.Close();
     return true;
 }
 

@@ -50,12 +50,15 @@ public:
 
     // Call between ImGui::NewFrame and ImGui::Render, after everything else is drawn.
     void Draw(const CanvasAdaptive& fit, int width, int height) const;
-    // A press in window pixels. True when the overlay took it (always, while it shows); the close
-    // button closes the video early.
+    // A press and its release in window pixels. True when the overlay took it (always, while it
+    // shows); a press on the close button closes the video early when released on it too, so
+    // that sliding off it keeps the video, and its reward.
     bool PointerDown(const CanvasAdaptive& fit, float x, float y);
+    bool PointerUp(const CanvasAdaptive& fit, float x, float y);
 
 private:
     AdCountdown m_countdown;
+    bool m_closePressed = false;
 };
 
 }  // namespace idletree

@@ -693,7 +693,7 @@ const char* PlayHelpText() { return PlayScriptHelp(); }
 bool InteractivePlay(const CommandLine& line) {
     Options options;
     std::string error;
-    return ParseOptions(line, options, error) && options.frames <= 0 && !options.scripted;
+    return HaveDisplay() && ParseOptions(line, options, error) && options.frames <= 0 && !options.scripted;
 }
 
 int RunDesktop(const CommandLine& line, const std::string& notice) {
@@ -913,10 +913,8 @@ int RunDesktop(const CommandLine& line, const std::string& notice) {
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                         // A press acts where it is released: the release's own place, not the last motion's.
-                        if (!ads.Showing()) {
-                            const UIVec2 p = toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                            renderer.PointerMove(fit, p.x, p.y);
-                        }
+                        const UIVec2 p = toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                        if (!ads.PointerUp(fit, p.x, p.y)) renderer.PointerMove(fit, p.x, p.y);
                         renderer.PointerUp();
                     }
                     break;
@@ -941,9 +939,10 @@ int RunDesktop(const CommandLine& line, const std::string& notice) {
                 case SDL_FINGERUP:
                     if (!fingerDown || finger != event.tfinger.fingerId) break;
                     fingerDown = false;
-                    if (!ads.Showing()) {
-                        renderer.PointerMove(fit, event.tfinger.x * static_cast<float>(width),
-                                             event.tfinger.y * static_cast<float>(height));
+                    {
+                        const float x = event.tfinger.x * static_cast<float>(width);
+                        const float y = event.tfinger.y * static_cast<float>(height);
+                        if (!ads.PointerUp(fit, x, y)) renderer.PointerMove(fit, x, y);
                     }
                     renderer.PointerUp();
                     break;

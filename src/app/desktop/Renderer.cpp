@@ -2068,11 +2068,17 @@ void Renderer::PointerUp() {
     if (m_pending && over(m_pending->rect)) {
         const PendingPress press = *m_pending;
         m_pending.reset();
-        if (!press.drawerTab.empty()) {
+        // The screen may have changed since the press: a popup that came up meanwhile takes the
+        // release, as it takes every press.
+        BuildScene();
+        const auto [top, topIsPopup] = Top();
+        const bool covered = topIsPopup && (!press.drawerTab.empty() || top == nullptr || top->SerialId() != press.form);
+        if (covered) {
+            // nothing is pressed
+        } else if (!press.drawerTab.empty()) {
             ToggleDrawer(press.drawerTab);
         } else {
-            // The control, found again: the screen may have changed since the press.
-            BuildScene();
+            // The control, found again.
             for (const Placed& p : m_scene) {
                 if (p.widget == nullptr || p.form->SerialId() != press.form || p.panel != press.panel ||
                     p.key != press.key || p.widget->Name() != press.widget) {
