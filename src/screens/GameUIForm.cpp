@@ -631,7 +631,11 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
             const std::int64_t byCounter = TimeHelper::AddMs(now, TimeHelper::SecondsToMs(static_cast<double>(remain)));
             SetBoostEndTime(i, std::min(BoostEndTime(i), byCounter));
         }
-        PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
+        // An offer of time away still opening measures from the leaving time when it opens: kept,
+        // so that it pays this absence too instead of nothing.
+        if (!UIFormManager::Instance().IsLoadingUIForm(UIFormId::OfflineUI)) {
+            PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
+        }
         DataManagerPool::Instance().SaveData();
         Engine::SetPaused(true);
     } else {
@@ -654,6 +658,8 @@ void GameUIForm::CalOfflineGain() {
     const BigDouble gen = GlobalCtr::I().Player->PointGen();
     if (!(gen > BigDouble::Zero)) return;
     UIFormManager& forms = UIFormManager::Instance();
+    // An offer still opening measures up to the moment it opens, this time away included.
+    if (forms.IsLoadingUIForm(UIFormId::OfflineUI)) return;
     // Away again before the last offer was taken: this time away joins it (the form opens once).
     if (auto* open = forms.GetUIForm<OfflineUIForm>(UIFormId::OfflineUI)) {
         open->AddAbsence(gen);
