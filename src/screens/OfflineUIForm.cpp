@@ -1,5 +1,6 @@
 #include "screens/OfflineUIForm.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/BigNumExtension.h"
@@ -57,15 +58,16 @@ void OfflineUIForm::OnOpen(const std::any& userData) {
         Log::Error("OfflineUIForm needs the output per second (a BigDouble) as its user data.");
     }
 
-    offlineGen = GoldForAbsence(speed, m_awaySeconds);
+    m_measuredTo = TimeHelper::ToTimestampLong(Clock::Current().Now());
+    offlineGen = GoldForAbsence(speed, PermanentCtr::I().OfflineTime(), m_awaySeconds);
     m_offer = std::make_shared<Offer>(Offer{offlineGen, false});
     ShowOffer();
 }
 
-BigDouble OfflineUIForm::GoldForAbsence(const BigDouble& speed, double& seconds) {
+BigDouble OfflineUIForm::GoldForAbsence(const BigDouble& speed, std::int64_t leftAt, double& seconds) {
     DateTime start;
     DateTime end;
-    OfflineSpan(TimeHelper::ToDateTime(PermanentCtr::I().OfflineTime()), Clock::Current().Now(), start, end);
+    OfflineSpan(TimeHelper::ToDateTime(leftAt), Clock::Current().Now(), start, end);
     seconds = (end - start).TotalSeconds();
     // Only a positive output over a positive span earns gold; anything else would make the gold
     // rule's root undefined.
@@ -77,7 +79,9 @@ BigDouble OfflineUIForm::GoldForAbsence(const BigDouble& speed, double& seconds)
 void OfflineUIForm::AddAbsence(const BigDouble& speed) {
     if (!m_offer || m_offer->paid) return;
     double seconds = 0.0;
-    const BigDouble gold = GoldForAbsence(speed, seconds);
+    const std::int64_t from = std::max(PermanentCtr::I().OfflineTime(), m_measuredTo);
+    m_measuredTo = std::max(m_measuredTo, TimeHelper::ToTimestampLong(Clock::Current().Now()));
+    const BigDouble gold = GoldForAbsence(speed, from, seconds);
     m_awaySeconds += seconds;
     m_offer->gold = m_offer->gold + gold;
     offlineGen = m_offer->gold;

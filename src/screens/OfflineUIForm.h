@@ -63,12 +63,17 @@ private:
     Button* btn_CloseBefore = nullptr;
     Button* btn_DoubleMoney = nullptr;
     // The gold for the time from the latest departure to now at `speed`; the span's seconds.
-    static BigDouble GoldForAbsence(const BigDouble& speed, double& seconds);
+    // The gold for the time away from `leftAt` (a timestamp) to now; seconds: that time, capped.
+    static BigDouble GoldForAbsence(const BigDouble& speed, std::int64_t leftAt, double& seconds);
     void ShowOffer();
 
     std::shared_ptr<Offer> m_offer;
     std::shared_ptr<OfflineUIForm*> m_self;
     double m_awaySeconds = 0.0;
+    // Up to when the offer has measured time away: an absence that joins it is measured from
+    // the later of this and the leaving time, so that no stretch is paid twice (the offer may
+    // open during a second absence).
+    std::int64_t m_measuredTo = 0;
 };
 
 }  // namespace idletree

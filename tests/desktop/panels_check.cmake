@@ -26,4 +26,10 @@ foreach(i RANGE 1 22)
 endforeach()
 scripted_console(owned "${owned}set JX.milestone.0.owned true\nset JX.milestone.1.owned true\nset EM.upg.1.owned true\nset JX.upg.5.owned true\nset ZF.points 1\nsave\n" out ${CLOCK})
 scripted_window(scroll_keys.play ${CLOCK})
+# Tab after the last card of the order is bought: a fresh directory with one skill owned and
+# gold for the next one only.
+file(REMOVE_RECURSE ${WORK_DIR}/data)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/focus_wrap.play ${WORK_DIR}/focus_wrap.play @ONLY)
+scripted_console(wrap "set record.isAutoAttack false\nset ZF.points 12\nset ZF.best 12\nset ZF.total 12\nset ZF.upg.1.owned true\nsave\n" out ${CLOCK})
+scripted_window(focus_wrap.play ${CLOCK})
 message(STATUS "scripted panels run passed")

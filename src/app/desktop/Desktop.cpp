@@ -914,8 +914,12 @@ int RunDesktop(const CommandLine& line, const std::string& notice) {
                     if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                         // A press acts where it is released: the release's own place, not the last motion's.
                         const UIVec2 p = toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                        if (!ads.PointerUp(fit, p.x, p.y)) renderer.PointerMove(fit, p.x, p.y);
-                        renderer.PointerUp();
+                        if (ads.PointerUp(fit, p.x, p.y)) {
+                            renderer.CancelPress();
+                        } else {
+                            renderer.PointerMove(fit, p.x, p.y);
+                            renderer.PointerUp();
+                        }
                     }
                     break;
                 // Touches come normalised to the window; the mouse events SDL makes from them are skipped above.
@@ -942,9 +946,13 @@ int RunDesktop(const CommandLine& line, const std::string& notice) {
                     {
                         const float x = event.tfinger.x * static_cast<float>(width);
                         const float y = event.tfinger.y * static_cast<float>(height);
-                        if (!ads.PointerUp(fit, x, y)) renderer.PointerMove(fit, x, y);
+                        if (ads.PointerUp(fit, x, y)) {
+                            renderer.CancelPress();
+                        } else {
+                            renderer.PointerMove(fit, x, y);
+                            renderer.PointerUp();
+                        }
                     }
-                    renderer.PointerUp();
                     break;
                 case SDL_KEYDOWN:
                     if (event.key.repeat != 0) break;

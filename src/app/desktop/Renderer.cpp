@@ -2072,7 +2072,8 @@ void Renderer::PointerUp() {
         // release, as it takes every press.
         BuildScene();
         const auto [top, topIsPopup] = Top();
-        const bool covered = topIsPopup && (!press.drawerTab.empty() || top == nullptr || top->SerialId() != press.form);
+        const bool covered = m_help ||
+                             (topIsPopup && (!press.drawerTab.empty() || top == nullptr || top->SerialId() != press.form));
         if (covered) {
             // nothing is pressed
         } else if (!press.drawerTab.empty()) {
@@ -2212,7 +2213,7 @@ void Renderer::MoveFocus(int step) {
     if (at < 0 && m_focusIndex >= 0 && candidates[static_cast<std::size_t>(std::min(m_focusIndex, n - 1))]->form == m_focusIndexForm) {
         // The focused control has gone: the one now in its place is the next, the one before it
         // the previous.
-        next = step > 0 ? std::min(m_focusIndex, n - 1) : ((std::min(m_focusIndex, n) - 1) % n + n) % n;
+        next = step > 0 ? (m_focusIndex >= n ? 0 : m_focusIndex) : ((std::min(m_focusIndex, n) - 1) % n + n) % n;
     }
     const Focusable& f = *candidates[static_cast<std::size_t>(next)];
     m_focus = f.id;

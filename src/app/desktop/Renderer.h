@@ -55,6 +55,11 @@ public:
     bool PointerDown(const CanvasAdaptive& fit, float x, float y);
     void PointerMove(const CanvasAdaptive& fit, float x, float y);
     void PointerUp();
+    // The release went to something over the window (the video): a pending press is dropped.
+    void CancelPress() {
+        m_pending.reset();
+        PointerUp();
+    }
     // Wheel notches over the pointer (positive: towards the top of the list).
     bool Wheel(const CanvasAdaptive& fit, float x, float y, float notches);
 
