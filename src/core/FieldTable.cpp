@@ -93,11 +93,22 @@ BigDouble ParseBig(std::string_view text) {
 }
 
 double ParseDouble(std::string_view text) {
-    // The same forms as a big number ("1.5", "2E-3", "NaN", "Infinity"); too large is infinity.
-    return ParseBig(text).ToDouble();
+    // The same forms as a big number ("1.5", "2E-3", "NaN", "Infinity"). A finite number beyond
+    // a double, or one so small that it would be stored as 0, does not fit the field.
+    const BigDouble big = ParseBig(text);
+    const double v = big.ToDouble();
+    if (big.IsFinite() && !std::isfinite(v)) throw FieldError(Shown(text) + " is too large for a double");
+    if (big.IsFinite() && big.Mantissa() != 0 && v == 0) throw FieldError(Shown(text) + " is too small for a double");
+    return v;
 }
 
-float ParseFloat(std::string_view text) { return static_cast<float>(ParseDouble(text)); }
+float ParseFloat(std::string_view text) {
+    const double v = ParseDouble(text);
+    const auto f = static_cast<float>(v);
+    if (std::isfinite(v) && !std::isfinite(f)) throw FieldError(Shown(text) + " is too large for a float");
+    if (v != 0 && f == 0) throw FieldError(Shown(text) + " is too small for a float");
+    return f;
+}
 
 bool ParseBool(std::string_view text) {
     if (text == "true") return true;

@@ -1,5 +1,6 @@
 // The value forms behind the console's paths: texts of every kind a table holds, the texts `set`
 // reads back, and rows that leave a field alone when the text is bad.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,8 +66,15 @@ TEST(FieldTableTest, RefusesTextsThatDoNotFit) {
         {"{1}", [](const char* t) { ParseFieldValue<std::map<int, int>>(t); }},
         {R"(["open])", [](const char* t) { ParseFieldValue<std::vector<std::string>>(t); }},
         {"[1,2]", [](const char* t) { ParseFieldValue<std::array<int, 3>>(t); }},
+        // finite numbers a double or a float cannot hold: not stored as an infinity or a 0
+        {"1E400", [](const char* t) { ParseFieldValue<double>(t); }},
+        {"1E-400", [](const char* t) { ParseFieldValue<double>(t); }},
+        {"1E39", [](const char* t) { ParseFieldValue<float>(t); }},
+        {"1E-50", [](const char* t) { ParseFieldValue<float>(t); }},
     };
     for (const Case& c : cases) EXPECT_THROW(c.parse(c.text), FieldError) << c.text;
+    EXPECT_TRUE(std::isinf(ParseFieldValue<float>("Infinity")));  // named, an infinity is meant
+    EXPECT_EQ(ParseFieldValue<double>("0"), 0.0);
 }
 
 // The message says how the value is written, and shows a NUL byte rather than end at it.

@@ -408,6 +408,8 @@ ConsoleSession::Result ConsoleSession::Chall(const Args& a) {
 ConsoleSession::Result ConsoleSession::Tap(const Args& a) {
     Arity(a, 0, 1, "tap [MULT]");
     const float multiplier = a.size() > 1 ? Argument<float>(a[1], "tap MULT") : 1.0f;
+    // A negative attack would heal the monster past its full health.
+    if (!(multiplier >= 0.0f)) throw ConsoleError("bad value for tap MULT: " + Quote(a[1]) + " (0 or more)");
     if (!Attack(MainScreen(), multiplier)) throw ConsoleError("the main screen has no tap attack yet");
     return std::nullopt;
 }
@@ -494,6 +496,9 @@ ConsoleSession::Result ConsoleSession::Open(const Args& a) {
         }
         case UIFormId::GetUI:
             Arity(a, 3, 3, "open 205 ICON AMOUNT");
+            if (a[2] != "0" && a[2] != "1") {
+                throw ConsoleError("bad value for open 205 ICON: " + Quote(a[2]) + " (0 diamonds, 1 gold)");
+            }
             userData = std::pair<int, BigDouble>(Argument<int>(a[2], "open 205 ICON"), Argument<BigDouble>(a[3], "open 205 AMOUNT"));
             break;
         case UIFormId::OfflineUI:
@@ -633,8 +638,13 @@ ConsoleSession::Result ConsoleSession::Setting(const Args& a) {
         }
         store.SetInt(key, *value);
     } else if (LooksNumeric(text) && BigDouble::TryParse(text) && std::isfinite(BigDouble::Parse(text).ToDouble())) {
-        const float value = ParseFieldValue<float>(text);
         // The store leaves a setting as it was rather than write an infinity.
+        float value = 0.0f;
+        try {
+            value = ParseFieldValue<float>(text);
+        } catch (const FieldError& e) {
+            throw ConsoleError("bad value for setting " + key + ": " + e.what());
+        }
         if (!std::isfinite(value)) {
             throw ConsoleError("bad value for setting " + key + ": " + Quote(text) + " is too large for a float");
         }

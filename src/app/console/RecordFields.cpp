@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/console/ConsolePaths.h"
+#include "core/FieldTable.h"
+#include "layers/em/EMEntity.h"
 #include "persistence/GlobalData.h"
 #include "persistence/PermanentCtr.h"
 #include "persistence/PermanentData.h"
@@ -184,7 +186,16 @@ const FieldTable<GlobalMgr>& RecordFields() {
             .Property("WorkDone", IDLETREE_RECORD(WorkDone), &GlobalMgr::SetWorkDone)
             .Property("WorkUnDone", IDLETREE_RECORD(WorkUnDone), &GlobalMgr::SetWorkUnDone)
             .Field("em_upgradeList", IDLETREE_RECORD(em_upgradeList))
-            .Field("em_buyables", IDLETREE_RECORD(em_buyables))
+            // The clerics' levels, which the layer reads in place: a level for each buyable.
+            .Property("em_buyables", IDLETREE_RECORD(em_buyables),
+                      [](GlobalMgr& c, std::vector<int> levels) {
+                          if (levels.size() < EMEntity::BuyableCount + 1) {
+                              throw FieldError("the list needs a level for each of the " +
+                                               std::to_string(EMEntity::BuyableCount) + " buyables after its first entry (" +
+                                               std::to_string(EMEntity::BuyableCount + 1) + " entries)");
+                          }
+                          c.EM_Buyable() = std::move(levels);
+                      })
             .Property("bk_unl", IDLETREE_RECORD(bk_unl), &GlobalMgr::SetBK_Unl)
             .Property("bk_banking", IDLETREE_RECORD(bk_banking), &GlobalMgr::SetBK_banking)
             .Property("bk_currentPoint", IDLETREE_RECORD(bk_currentPoint), &GlobalMgr::SetBK_currentPoint)

@@ -12,7 +12,22 @@ LayerFieldTable MakeEMFields() {
         .Field("WorkUndoneEffect", &EMEntity::WorkUndoneEffect)
         .Field("WorkUndonePerSec", &EMEntity::WorkUndonePerSec)
         .Field("WorkDonePerSec", &EMEntity::WorkDonePerSec)
-        .Field("BuyablesLevelList", &EMEntity::BuyablesLevelList)
+        // A level for each of the six buyables (index 0 holds none), as the loader makes it.
+        .Property(
+            "BuyablesLevelList",
+            [](EMEntity& e) -> const std::vector<int>& {
+                if (e.BuyablesLevelList == nullptr) throw FieldError("there is nothing to read yet");
+                return *e.BuyablesLevelList;
+            },
+            [](EMEntity& e, std::vector<int> levels) {
+                if (levels.size() < EMEntity::BuyableCount + 1) {
+                    throw FieldError("the list needs a level for each of the " + std::to_string(EMEntity::BuyableCount) +
+                                     " buyables after its first entry (" +
+                                     std::to_string(EMEntity::BuyableCount + 1) + " entries)");
+                }
+                if (e.BuyablesLevelList == nullptr) throw FieldError("there is nothing to write to yet");
+                *e.BuyablesLevelList = std::move(levels);
+            })
         .Field("ItemList", &EMEntity::ItemList)
         .Field("awf", &EMEntity::awf)
         .Field("sb", &EMEntity::sb)
