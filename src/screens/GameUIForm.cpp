@@ -272,7 +272,7 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UpdateBoosts(realElapseSeconds);
 
     // The leaving time follows the game while it is played, so that a start after a crash or a
-    // kill (which loses focus never) pays for the time the game did not run, not again for the
+    // kill (where focus is never lost) pays for the time the game did not run, not again for the
     // time it was played or an offer already taken. Not while away, nor while an offer of time
     // away is open and unpaid: that time is still owed.
     m_seenTimer += realElapseSeconds;
