@@ -80,6 +80,11 @@ elseif(CASE STREQUAL "usage")
   if(NOT rc EQUAL 0 OR NOT out MATCHES "--strategy NAME" OR NOT out MATCHES "patient")
     message(FATAL_ERROR "sim --help: exit ${rc}\n${out}")
   endif()
+  # --version, as the other subcommands take it
+  execute_process(COMMAND ${EXE} sim --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^idletree [0-9]")
+    message(FATAL_ERROR "sim --version: exit ${rc}\n${out}")
+  endif()
   execute_process(COMMAND ${EXE} sim --hours 1 --data-dir ${WORK}/missing --out ${WORK}/out
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "does not exist")

@@ -253,6 +253,8 @@ std::optional<SimOptions> ParseSimArgs(const std::vector<std::string>& args, std
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--hours") {
             const auto h = value(v) ? ParseNumber(v) : std::nullopt;
             if (!h || *h <= 0 || *h > kMaxHours) {
@@ -311,7 +313,7 @@ std::optional<SimOptions> ParseSimArgs(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
-    if (!haveHours && !o.help) {
+    if (!haveHours && !o.help && !o.version) {
         error = "--hours is needed";
         return std::nullopt;
     }
@@ -329,6 +331,10 @@ int RunSim(const std::vector<std::string>& args) {
     const SimOptions& o = *parsed;
     if (o.help) {
         fmt::print("{}", SimHelpText());
+        return 0;
+    }
+    if (o.version) {
+        fmt::print("idletree {}\n", IDLETREE_VERSION);
         return 0;
     }
 

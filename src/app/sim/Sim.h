@@ -19,6 +19,7 @@ struct SimOptions {
     double step = 1.0 / 60.0;  // seconds of one frame
     std::optional<std::string> clock;
     bool help = false;
+    bool version = false;  // --version, as every subcommand takes
 };
 
 // The words after `sim`. On a bad flag or value the result is empty and `error` says why.
