@@ -281,9 +281,11 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         UIFormManager& forms = UIFormManager::Instance();
         // Never back: a clock set back during play must not make the boosts' time away look
         // shorter at the next start (they are measured from the later of the two).
+        // (The stored value itself: a game that never left has none, which reads as now.)
         const std::int64_t now = TimeHelper::ToTimestampLong(Clock::Current().Now());
-        if (Engine::HasFocus() && !forms.HasUIForm(UIFormId::OfflineUI) && !forms.IsLoadingUIForm(UIFormId::OfflineUI) &&
-            now > PermanentCtr::I().OfflineTime()) {
+        const PermanentMgr* permanent = PermanentCtr::I().m_permanentMgr;
+        if (permanent != nullptr && Engine::HasFocus() && !forms.HasUIForm(UIFormId::OfflineUI) &&
+            !forms.IsLoadingUIForm(UIFormId::OfflineUI) && now > permanent->Data().offlineTime) {
             PermanentCtr::I().SetOfflineTime(now);
         }
     }

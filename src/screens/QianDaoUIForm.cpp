@@ -47,7 +47,7 @@ void QianDaoUIForm::ShowButton(bool claimable) {
     btn_OnClickGet->Label().SetColor(claimable ? m_labelColor : ClaimedLabelColor);
 }
 
-void QianDaoUIForm::OnOpen(const std::any&) {
+void QianDaoUIForm::StartAgainIfBroken() {
     PermanentCtr& permanent = PermanentCtr::I();
     // A finished ladder or a day without a claim starts again at day 1; so does a day index below
     // the ladder, which only a damaged save holds (it would pay nothing for days).
@@ -55,8 +55,24 @@ void QianDaoUIForm::OnOpen(const std::any&) {
         permanent.LastQiandaoTime() < YesterdayZero()) {
         permanent.SetQiandaoDayIndex(0);
     }
-    ShowButton(CanClaim());
+}
 
+void QianDaoUIForm::OnOpen(const std::any&) {
+    StartAgainIfBroken();
+    m_shownClaimable = CanClaim();
+    ShowButton(m_shownClaimable);
+    ShowDays();
+}
+
+void QianDaoUIForm::OnUpdate(float, float) {
+    const bool claimable = CanClaim();
+    if (claimable == m_shownClaimable) return;
+    m_shownClaimable = claimable;
+    ShowButton(claimable);
+}
+
+void QianDaoUIForm::ShowDays() {
+    PermanentCtr& permanent = PermanentCtr::I();
     const auto& ladder = permanent.QiandaoRewardList();
     const int claimed = permanent.QiandaoDayIndex();
     for (int i = 0; i < kDays; ++i) {
@@ -69,6 +85,10 @@ void QianDaoUIForm::OnOpen(const std::any&) {
 
 void QianDaoUIForm::OnClickGet() {
     if (!CanClaim()) return;
+    // A day may have passed without a claim since the form opened.
+    StartAgainIfBroken();
+    ShowDays();
+    m_shownClaimable = false;
     ShowButton(false);
 
     PermanentCtr& permanent = PermanentCtr::I();

@@ -27,6 +27,8 @@ public:
     QianDaoUIForm();
 
     void OnOpen(const std::any& userData) override;
+    // Open across midnight: the new day's claim becomes available without closing the form.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     void OnClickGet();
     void CloseSelf();
@@ -39,6 +41,11 @@ private:
     // Today's reward has not been claimed yet (a claim stamps today's midnight).
     static bool CanClaim();
     void ShowButton(bool claimable);
+    // A finished ladder or a day without a claim starts again at day 1 (checked on opening and
+    // again at a claim, since the form may stay open across days); then the days' marks.
+    static void StartAgainIfBroken();
+    void ShowDays();
+    bool m_shownClaimable = false;
 
     ListContainer* lst_day = nullptr;
     Button* btn_OnClickGet = nullptr;
