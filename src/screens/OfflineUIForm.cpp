@@ -79,8 +79,12 @@ BigDouble OfflineUIForm::GoldForAbsence(const BigDouble& speed, std::int64_t lef
 void OfflineUIForm::AddAbsence(const BigDouble& speed) {
     if (!m_offer || m_offer->paid) return;
     double seconds = 0.0;
-    const std::int64_t from = std::max(PermanentCtr::I().OfflineTime(), m_measuredTo);
-    m_measuredTo = std::max(m_measuredTo, TimeHelper::ToTimestampLong(Clock::Current().Now()));
+    // From the later of the leaving time and what the offer has measured, unless the clock has
+    // been set back behind the latter since: then from the leaving time alone.
+    const std::int64_t now = TimeHelper::ToTimestampLong(Clock::Current().Now());
+    const std::int64_t leftAt = PermanentCtr::I().OfflineTime();
+    const std::int64_t from = m_measuredTo <= now ? std::max(leftAt, m_measuredTo) : leftAt;
+    m_measuredTo = now;
     const BigDouble gold = GoldForAbsence(speed, from, seconds);
     m_awaySeconds += seconds;
     m_offer->gold = m_offer->gold + gold;
