@@ -1,13 +1,10 @@
 # A start-up that cannot finish (a data table missing from the assets) fails the run and says so,
 # on standard error and in the window, instead of a blank window and status 0.
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/scripted_common.cmake)
+scripted_start()
 file(COPY $ENV{IDLETREE_ASSETS}/ DESTINATION ${WORK_DIR}/assets)
 file(REMOVE ${WORK_DIR}/assets/DataTables/UIGad.txt)
 set(ENV{IDLETREE_ASSETS} ${WORK_DIR}/assets)
-set(ENV{ASAN_OPTIONS} "detect_leaks=0")
-set(ENV{LIBGL_ALWAYS_SOFTWARE} "1")
-set(ENV{SDL_AUDIODRIVER} "dummy")
 set(shot ${WORK_DIR}/stuck.png)
 execute_process(
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${IDLETREE} play --data-dir ${WORK_DIR}/data

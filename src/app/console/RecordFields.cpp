@@ -189,10 +189,8 @@ const FieldTable<GlobalMgr>& RecordFields() {
             // The clerics' levels, which the layer reads in place: a level for each buyable.
             .Property("em_buyables", IDLETREE_RECORD(em_buyables),
                       [](GlobalMgr& c, std::vector<int> levels) {
-                          if (levels.size() < EMEntity::BuyableCount + 1) {
-                              throw FieldError("the list needs a level for each of the " +
-                                               std::to_string(EMEntity::BuyableCount) + " buyables after its first entry (" +
-                                               std::to_string(EMEntity::BuyableCount + 1) + " entries)");
+                          if (const std::string why = EMEntity::LevelListProblem(levels); !why.empty()) {
+                              throw FieldError(why);
                           }
                           c.EM_Buyable() = std::move(levels);
                       })

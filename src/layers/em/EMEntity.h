@@ -11,6 +11,13 @@ namespace idletree {
 class EMEntity : public EntityBase {
 public:
     static constexpr int BuyableCount = 6;
+    // Why a level list cannot be the clerics' (a level for each buyable after index 0, as the
+    // loader makes it); empty when it can.
+    static std::string LevelListProblem(const std::vector<int>& levels) {
+        if (levels.size() >= BuyableCount + 1) return {};
+        return "the list needs a level for each of the " + std::to_string(BuyableCount) +
+               " buyables after its first entry (" + std::to_string(BuyableCount + 1) + " entries)";
+    }
 
     BigDouble WorkDone = BigDouble::Zero;          // exorcisms
     BigDouble WorkUnDone = BigDouble::Zero;        // devils standing

@@ -20,11 +20,7 @@ LayerFieldTable MakeEMFields() {
                 return *e.BuyablesLevelList;
             },
             [](EMEntity& e, std::vector<int> levels) {
-                if (levels.size() < EMEntity::BuyableCount + 1) {
-                    throw FieldError("the list needs a level for each of the " + std::to_string(EMEntity::BuyableCount) +
-                                     " buyables after its first entry (" +
-                                     std::to_string(EMEntity::BuyableCount + 1) + " entries)");
-                }
+                if (const std::string why = EMEntity::LevelListProblem(levels); !why.empty()) throw FieldError(why);
                 if (e.BuyablesLevelList == nullptr) throw FieldError("there is nothing to write to yet");
                 *e.BuyablesLevelList = std::move(levels);
             })
