@@ -628,6 +628,10 @@ private:
             pe = p * e;
             peLo = detail::ProductError(p, e, pe);
         }
+        // A power so large that even its logarithm leaves the doubles: infinity or 0 by its sign
+        // (carried on, infinity minus infinity would make it not a number).
+        if (!std::isfinite(pe)) [[unlikely]]
+            return pe > 0 ? BigDouble(negative ? -1.0 : 1.0, ExpLimit) : BigDouble(0.0, 0);
         const double peInt = FloorOf(pe);
         const double b = p * Log10OfMantissa(std::fabs(m_mantissa));
         const double h = pe - peInt;  // exact

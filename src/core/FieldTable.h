@@ -387,7 +387,9 @@ struct BuyableAccess {
 
     // Levels in a map from id (a missing key has no level).
     template <class Entity, class Map>
-    static BuyableAccess InMap(ItemPool<BuyablesBase> Entity::*pool, Map Entity::*levels);
+    // `amounts`: the entries measure amounts (the bank's deposits), which may be infinite; levels
+    // and timers are counted and never are.
+    static BuyableAccess InMap(ItemPool<BuyablesBase> Entity::*pool, Map Entity::*levels, bool amounts = false);
     // Levels in a list indexed by id (EM: index 0 holds none). Every id below the list's size has
     // a level; the list cannot lose one.
     template <class Entity>
@@ -442,7 +444,7 @@ const FieldTable<ChallsBase>& ChallengeItemFields();
 // ---- templates ---------------------------------------------------------------------------------
 
 template <class Entity, class Map>
-BuyableAccess BuyableAccess::InMap(ItemPool<BuyablesBase> Entity::*pool, Map Entity::*levels) {
+BuyableAccess BuyableAccess::InMap(ItemPool<BuyablesBase> Entity::*pool, Map Entity::*levels, bool amounts) {
     BuyableAccess a;
     a.pool = [pool](EntityBase& e) -> ItemPool<BuyablesBase>& { return static_cast<Entity&>(e).*pool; };
     a.level = [levels](EntityBase& e, int id, ValueForm form) -> std::optional<std::string> {
@@ -451,9 +453,16 @@ BuyableAccess BuyableAccess::InMap(ItemPool<BuyablesBase> Entity::*pool, Map Ent
         if (found == m.end()) return std::nullopt;
         return FieldText(found->second, form);
     };
-    a.setLevel = [levels](EntityBase& e, int id, std::string_view text) {
+    a.setLevel = [levels, amounts](EntityBase& e, int id, std::string_view text) {
         Map& m = static_cast<Entity&>(e).*levels;
-        m[id] = ParseFieldValue<typename Map::mapped_type>(text);
+        const auto level = ParseFieldValue<typename Map::mapped_type>(text);
+        // Levels, timers and deposits only grow from 0, and levels one at a time; the loader would
+        // read any other as 0.
+        if (!(level >= typename Map::mapped_type(0))) throw FieldError("a level is never below 0 (" + std::string(text) + ")");
+        if constexpr (requires { level.IsFinite(); }) {
+            if (!amounts && !level.IsFinite()) throw FieldError("a level is never infinite (" + std::string(text) + ")");
+        }
+        m[id] = level;
     };
     a.present = [levels](EntityBase& e, int id) {
         const Map& m = static_cast<Entity&>(e).*levels;
@@ -484,6 +493,7 @@ BuyableAccess BuyableAccess::InIndexedList(ItemPool<BuyablesBase> Entity::*pool,
         std::vector<int>* l = list(e);
         if (l == nullptr) throw FieldError("the layer holds no levels yet");
         const int level = ParseFieldValue<int>(text);
+        if (level < 0) throw FieldError("a level is never below 0 (" + std::to_string(level) + ")");
         if (static_cast<std::size_t>(id) >= l->size()) l->resize(static_cast<std::size_t>(id) + 1, 0);
         (*l)[static_cast<std::size_t>(id)] = level;
     };

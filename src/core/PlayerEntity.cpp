@@ -22,6 +22,13 @@ namespace idletree {
 
 namespace {
 
+// What a static layer's next point costs once it holds `count` points: B^(count^p / x) ×
+// GainMult × Requires, and never below Requires.
+BigDouble StaticPrice(EntityBase& e, const BigDouble& count, const BigDouble& x) {
+    const BigDouble req = e.Requires();
+    return BigDouble::Max(e.Base().Pow(count.Pow(BigDouble(e.exponent)) / x) * e.GainMult() * req, req);
+}
+
 bool LevelAboveZero(const std::map<int, BigDouble>& levels, int id) {
     auto it = levels.find(id);
     return it != levels.end() && it->second > BigDouble::Zero;
@@ -65,6 +72,8 @@ void PlayerEntity::OnUpdate(float luojiTime, float realTime) {
 }
 
 void PlayerEntity::ResetBaseLayers() {
+    // Also when a challenge is left, which clears them without a reset of its own.
+    Messenger<>::Broadcast(Constant::BeforeReset);
     Get(Layer::ZF).ResetData();
     Get(Layer::EM).ResetData();
     Get(Layer::BK).ResetData();
@@ -151,7 +160,15 @@ BigDouble PlayerEntity::GetResetGain(Layer layer, int layerType) {
         if (!e.CanBuyMax() || e.BaseAmount() < e.Requires()) return BigDouble::One;
         const BigDouble q = e.BaseAmount() / e.Requires() / e.GainMult();
         const BigDouble s = BigDouble(BigDouble::Log10(BigDouble::Max(q, BigDouble::One)) / base.Log10()) * x;
-        const BigDouble gain = s.Pow(1.0 / p).Floor() - e.points + BigDouble::One;
+        const BigDouble r = s.Pow(1.0 / p);
+        BigDouble n = r.Floor();
+        // A count that should be whole (the amount is exactly a price) may come out just under it:
+        // when it is that near, the price of that count itself decides, as it does for one point.
+        const BigDouble next = n + BigDouble::One;
+        if (next - r <= next * BigDouble(1e-9)) {
+            if (ReachesThreshold(e.BaseAmount(), StaticPrice(e, next, x))) n = next;
+        }
+        const BigDouble gain = n - e.points + BigDouble::One;
         return BigDouble::Max(gain, BigDouble::One);
     }
     return BigDouble::Zero;
@@ -161,29 +178,31 @@ BigDouble PlayerEntity::GetNextAt(Layer layer, bool canMax, int useType) {
     EvalScope scope;
     EntityBase& e = Get(layer);
     const int t = useType < 0 ? e.type : useType;
-    const BigDouble base = e.Base();
     const BigDouble p(e.exponent);
     const BigDouble x = e.GainExp();
     if (x == BigDouble::Zero) return BigDouble::NaN;
-    BigDouble n;
-    if (t == 1) {
-        BigDouble g = GetResetGain(layer, -1) + BigDouble::One;
-        if (g >= BigDouble(10000000)) g = (g / BigDouble(5000000)).Pow(2.0);
-        n = g.Pow(BigDouble::One / x) / e.GainMult().Pow(BigDouble::One / p);
-    } else if (t == 2) {
+    if (t == 2) {
         BigDouble a = BigDouble::Zero;
-        if (canMax && e.CanBuyMax() && e.BaseAmount() >= GetNextAt(layer, false, -1)) a = GetResetGain(layer, -1);
-        n = base.Pow((e.points + a).Pow(p) / x) * e.GainMult();
-    } else {
-        return BigDouble::Zero;
+        if (canMax && e.CanBuyMax() && ReachesThreshold(e.BaseAmount(), GetNextAt(layer, false, -1)))
+            a = GetResetGain(layer, -1);
+        return StaticPrice(e, e.points + a, x);
     }
+    if (t != 1) return BigDouble::Zero;
+    BigDouble g = GetResetGain(layer, -1) + BigDouble::One;
+    if (g >= BigDouble(10000000)) g = (g / BigDouble(5000000)).Pow(2.0);
+    // The inverse of the gain: the amount over the requirement at which it reaches g.
+    const BigDouble n = (g.Pow(BigDouble::One / x) / e.GainMult()).Pow(BigDouble::One / p);
     const BigDouble req = e.Requires();
     return BigDouble::Max(n * req, req);
 }
 
 bool PlayerEntity::CanNextAt(Layer layer) {
     EvalScope scope;
-    return Get(layer).BaseAmount() >= GetNextAt(layer, false, -1);
+    return ReachesThreshold(Get(layer).BaseAmount(), GetNextAt(layer, false, -1));
+}
+
+bool PlayerEntity::ReachesThreshold(const BigDouble& amount, const BigDouble& next) {
+    return amount >= next || amount >= next * BigDouble(1.0 - kThresholdSlack);
 }
 
 void PlayerEntity::DoReset(Layer layer, bool force) {
@@ -196,14 +215,19 @@ void PlayerEntity::DoReset(Layer layer, bool force) {
             if (e.BaseAmount() < e.Requires()) return;
             gain = GetResetGain(layer, -1);
             if (e.type == 2) {
-                if (e.BaseAmount() < GetNextAt(layer, false, -1)) return;
+                if (!ReachesThreshold(e.BaseAmount(), GetNextAt(layer, false, -1))) return;
                 if (!e.CanBuyMax()) gain = BigDouble::One;
             }
         }
         AddPoints(layer, gain);
         if (!e.unl) e.unl = true;
     }
-    if (!e.ResetsNothing()) e.ResetOtherLayer();
+    if (!e.ResetsNothing()) {
+        // A kill still waiting for its death step belongs to the game before the reset: it is paid
+        // now, and what the reset clears goes with it.
+        Messenger<>::Broadcast(Constant::BeforeReset);
+        e.ResetOtherLayer();
+    }
 }
 
 void PlayerEntity::AddPoints(Layer layer, const BigDouble& gain) {

@@ -24,6 +24,10 @@ public:
     BigDouble GetResetGain(Layer layer, int layerType = -1);
     BigDouble GetNextAt(Layer layer, bool canMax, int useType = -1);
     bool CanNextAt(Layer layer);
+    // Whether an amount reaches a static layer's price: one within a trillionth of it does, since
+    // the price is a rounded power that can come out an ulp above the amount it names.
+    static bool ReachesThreshold(const BigDouble& amount, const BigDouble& next);
+    static constexpr double kThresholdSlack = 1e-12;
     void DoReset(Layer layer, bool force);
     // What a reset of MG, BD, SO, WI or TG clears below it: ZF, EM, BK, JX (the JX panels start
     // over) and SP, then the energy points, and the climb starts again at level 1.

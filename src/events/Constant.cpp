@@ -12,7 +12,7 @@ std::span<const std::string_view> Constant::EventNames() {
         AdAutoMateZFRefresh, AdAutoMate_EMUpgRefresh, AdAutoMate_SPRefresh, AdAutoMate_JXRefresh,
         JXLayerShow, EMLayerShow, BKLayerShow, AutoMateBuyJXUpg, ShowAutoMateZF, ShowAutoMateEM,
         ClearJXUI, ResetGad, AutoMateBuy, ResetEM, BankBefore, ADRewardClose, ADRewardComplete,
-        ADRewardSuccess,
+        ADRewardSuccess, BeforeReset,
     };
     return names;
 }

@@ -42,6 +42,8 @@ public:
     static constexpr std::string_view ShowAutoMateZF = "ShowAutoMateZF";
     static constexpr std::string_view ShowAutoMateEM = "ShowAutoMateEM";
     static constexpr std::string_view ClearJXUI = "ClearJXUI";
+    // Raised by a layer's reset just before it clears the layers below it.
+    static constexpr std::string_view BeforeReset = "BeforeReset";
     static constexpr std::string_view ResetGad = "ResetGad";
     static constexpr std::string_view AutoMateBuy = "AutoMateBuy";
     static constexpr std::string_view ResetEM = "ResetEM";

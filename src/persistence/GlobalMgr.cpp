@@ -15,6 +15,7 @@
 #include "layers/wi/WIEntity.h"
 #include "persistence/DesTool.h"
 #include "persistence/RecordJson.h"
+#include "platform/Log.h"
 
 namespace idletree {
 
@@ -53,6 +54,7 @@ std::optional<std::string> GlobalMgr::LoadStoredText(const std::string& text) {
     }
     // The layers parse their texts without a second thought, so every one must parse now.
     if (auto bad = FindUnparsableAmount(record)) return "it is not a game save: " + *bad;
+    for (const std::string& note : RepairImpossibleValues(record)) Log::Warning(note);
     record.numberD = BigDouble::Parse(record.number);
     record.MonsterMaxHealthD = BigDouble::Parse(record.MonsterMaxHealth);
     record.MonsterRealHealthD = BigDouble::Parse(record.MonsterRealHealth);

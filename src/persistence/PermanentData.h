@@ -34,6 +34,10 @@ struct PermanentData {
     bool AutoSpellRebuyables = false;
     bool AutoWorkerUpgrade = false;
     bool AutoFinderUpgrade = false;
+    // An offer of time away shown and not yet taken: its gold (save text) and its time away in
+    // seconds. A game that ends before the player takes it offers it again at the next start.
+    std::string offlineOwedGold = "0";
+    double offlineOwedSeconds = 0;
 };
 
 }  // namespace idletree

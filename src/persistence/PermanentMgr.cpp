@@ -5,6 +5,7 @@
 
 #include "persistence/DesTool.h"
 #include "persistence/RecordJson.h"
+#include "platform/Log.h"
 #include "platform/Clock.h"
 
 namespace idletree {
@@ -25,6 +26,7 @@ std::optional<std::string> PermanentMgr::LoadStoredText(const std::string& text)
         return std::string("it is not a permanent record: ") + e.what();
     }
     if (auto bad = FindUnparsableAmount(record)) return "it is not a permanent record: " + *bad;
+    for (const std::string& note : RepairImpossibleValues(record)) Log::Warning(note);
     // An empty text stands for none; the amount beside it stays as read.
     const std::string zero = BigDouble::Zero.ToString();
     if (record.gadMoney.empty()) record.gadMoney = zero;

@@ -1,5 +1,6 @@
 #include "persistence/RecordJson.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -152,6 +153,8 @@ void VisitPermanent(Record& d, Visitor& v) {
     v("AutoSpellRebuyables", d.AutoSpellRebuyables);
     v("AutoWorkerUpgrade", d.AutoWorkerUpgrade);
     v("AutoFinderUpgrade", d.AutoFinderUpgrade);
+    v("offlineOwedGold", d.offlineOwedGold);
+    v("offlineOwedSeconds", d.offlineOwedSeconds);
 }
 
 // ---- writing -------------------------------------------------------------------------------
@@ -613,7 +616,95 @@ std::optional<std::string> FindUnparsableAmount(const PermanentData& record) {
     if (!record.diamond.empty()) {
         if (auto bad = CheckAmount("diamond", record.diamond)) return bad;
     }
+    if (!record.offlineOwedGold.empty()) {
+        if (auto bad = CheckAmount("offlineOwedGold", record.offlineOwedGold)) return bad;
+    }
     return std::nullopt;
+}
+
+namespace {
+
+// An amount text that no game writes: not a number, or below 0. (Infinity is left: the late game
+// reaches it.) Rewritten to "0" with a note.
+void RepairAmount(std::vector<std::string>& notes, std::string_view name, std::string& text, bool infiniteToo) {
+    const std::optional<BigDouble> v = BigDouble::TryParse(text);
+    if (!v || (!v->IsNaN() && *v >= BigDouble::Zero && (!infiniteToo || v->IsFinite()))) return;
+    notes.push_back(fmt::format("The save's {0} was {1}, which no game can hold; it is read as 0.", name, text));
+    text = "0";
+}
+
+}  // namespace
+
+std::vector<std::string> RepairImpossibleValues(GlobalData& d) {
+    std::vector<std::string> notes;
+    constexpr std::int64_t kMaxLevel = std::int64_t{1} << 53;  // far past any play; no overflow
+    const auto fixInt = [&notes](const char* name, auto& v, auto lo, auto hi, auto to) {
+        if (v >= lo && v <= hi) return;
+        notes.push_back(fmt::format("The save's {0} was {1}, which no game can hold; it is read as {2}.", name, v, to));
+        v = to;
+    };
+    fixInt("level", d.level, std::int64_t{1}, kMaxLevel, std::clamp(d.level, std::int64_t{1}, kMaxLevel));
+    fixInt("bestLevel", d.bestLevel, std::int64_t{1}, kMaxLevel, d.bestLevel < 1 ? d.level : kMaxLevel);
+    fixInt("smallMonster", d.smallMonster, 0, 4, 0);
+    fixInt("ImgIndex", d.ImgIndex, std::int64_t{1}, std::int64_t{37}, std::int64_t{1});
+    fixInt("tg_nowChall", d.tg_nowChall, 0, 6, 0);
+    // A monster's health is a finite amount of at least 0; otherwise the monster is the empty one
+    // of a new game (an ordinary one, not a boss), which the next tap replaces with one of its level.
+    const auto healthy = [](const std::string& text) {
+        const std::optional<BigDouble> h = BigDouble::TryParse(text);
+        return h && h->IsFinite() && *h >= BigDouble::Zero;
+    };
+    if (!healthy(d.MonsterMaxHealth) || !healthy(d.MonsterRealHealth)) {
+        notes.push_back(fmt::format("The save's monster health {0}/{1} is not an amount a monster can have; "
+                                    "the monster is read as the empty one of a new game.",
+                                    d.MonsterRealHealth, d.MonsterMaxHealth));
+        d.MonsterMaxHealth = "0";
+        d.MonsterRealHealth = "0";
+        d.smallMonster = 0;
+    }
+    // Amounts, levels, timers and deposits only ever grow from 0. Levels and timers are counted
+    // one at a time, so they are never infinite either; a deposit measures an amount, which may be.
+    for (const auto& [key, field] : kGlobalAmounts) {
+        if (field == &GlobalData::MonsterMaxHealth || field == &GlobalData::MonsterRealHealth) continue;
+        RepairAmount(notes, key, d.*field, false);
+    }
+    for (int& level : d.em_buyables) fixInt("em_buyables level", level, 0, std::numeric_limits<int>::max(), 0);
+    for (const auto& [key, field] : kGlobalLevelMaps) {
+        const bool deposits = field == &GlobalData::bk_buyables;
+        for (auto& [id, text] : d.*field) RepairAmount(notes, fmt::format("{} entry {}", key, id), text, !deposits);
+    }
+    return notes;
+}
+
+// Past 68 years of time away, which the time's label cannot show.
+constexpr double kMaxOwedSeconds = 2147483647.0;
+
+std::vector<std::string> RepairImpossibleValues(PermanentData& d) {
+    std::vector<std::string> notes;
+    if (!d.diamond.empty()) RepairAmount(notes, "diamond", d.diamond, false);
+    if (!d.gadMoney.empty()) RepairAmount(notes, "gadMoney", d.gadMoney, false);
+    if (!d.offlineOwedGold.empty()) RepairAmount(notes, "offlineOwedGold", d.offlineOwedGold, true);
+    // The day's counts of videos watched and boosts bought only grow from 0 (a count below it
+    // would pay a video's diamonds negative, or allow more boosts than a day has).
+    const auto count = [&notes](const char* name, int& v) {
+        if (v >= 0) return;
+        notes.push_back(fmt::format("The save's {0} was {1}, which no game can hold; it is read as 0.", name, v));
+        v = 0;
+    };
+    count("ad_addSpeedCount", d.ad_addSpeedCount);
+    count("ad_lijishouyiCount", d.ad_lijishouyiCount);
+    count("ad_automateZFCount", d.ad_automateZFCount);
+    const double owed = d.offlineOwedSeconds;
+    if (std::isnan(owed) || owed < 0 || owed > kMaxOwedSeconds) {
+        const double to = owed > kMaxOwedSeconds ? kMaxOwedSeconds : 0.0;
+        // Spelt as the file spells it.
+        const std::string was = std::isnan(owed) ? "NaN" : std::isinf(owed) ? (owed > 0 ? "Infinity" : "-Infinity")
+                                                                              : fmt::format("{}", owed);
+        notes.push_back(fmt::format("The save's offlineOwedSeconds was {0}, which no game can hold; it is read as {1}.",
+                                    was, to));
+        d.offlineOwedSeconds = to;
+    }
+    return notes;
 }
 
 }  // namespace idletree

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -54,5 +55,9 @@ std::string StoredAmountText(const BigDouble& amount);
 
 std::optional<std::string> FindUnparsableAmount(const GlobalData& record);
 std::optional<std::string> FindUnparsableAmount(const PermanentData& record);
+// Values no game can hold that a damaged or edited save may (a negative level, a monster of no
+// valid health): each is set to the nearest one a game can hold; one note per value, for the log.
+std::vector<std::string> RepairImpossibleValues(GlobalData& record);
+std::vector<std::string> RepairImpossibleValues(PermanentData& record);
 
 }  // namespace idletree

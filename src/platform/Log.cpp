@@ -43,11 +43,17 @@ struct LogState {
     std::shared_ptr<spdlog::sinks::sink> stderrSink;
     std::shared_ptr<spdlog::sinks::sink> fileSink;
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> capture;
+    // The lines logged before the first log file opens (the settings are read before the data
+    // directory's log is known): that file gets them first, so it tells the whole start.
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> early;
     std::shared_ptr<spdlog::logger> logger;
+
+    static constexpr std::size_t kEarlyLines = 200;
 
     LogState() {
         stderrSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         stderrSink->set_pattern(kPattern);
+        early = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(kEarlyLines);
         logger = std::make_shared<spdlog::logger>("idletree");
         // Every line goes straight out: a crash must not swallow the lines before it.
         logger->flush_on(spdlog::level::trace);
@@ -68,6 +74,7 @@ struct LogState {
         if (stderrOn) add(stderrSink, ToSpd(level));
         if (fileSink) add(fileSink, ToSpd(level));
         if (capture) add(capture, spdlog::level::debug);
+        if (early) add(early, ToSpd(level));
         logger->set_level(lowest);
     }
 };
@@ -101,6 +108,14 @@ bool Log::AddFileSink(const std::string& path, std::string* error) {
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
         sink->set_pattern(kPattern);
+        if (s.early) {
+            sink->set_level(ToSpd(s.level));
+            for (const auto& msg : s.early->last_raw()) {
+                if (sink->should_log(msg.level)) sink->log(msg);
+            }
+            sink->flush();
+            s.early.reset();
+        }
         s.fileSink = sink;
     } catch (const spdlog::spdlog_ex& e) {
         if (error) *error = e.what();

@@ -52,7 +52,7 @@ constexpr float kAdBoxAfterCheck = -10.0f;
 constexpr double kAdBoxSeconds = 10.0;
 constexpr int kDiamondsPerAd = 100;
 // Less time away than this earns no offline gold.
-constexpr std::int64_t kOfflineMinMs = 120000;
+constexpr std::int64_t kOfflineMinMs = OfflineUIForm::MinAbsenceSeconds * 1000;
 
 struct BoostInfo {
     const char* badge;
@@ -135,6 +135,7 @@ GameUIForm::~GameUIForm() {
 
 void GameUIForm::OnOpen(const std::any&) {
     Messenger<>::AddListener(Constant::ResetLevel, Callback<>::Of<&GameUIForm::ResetLevel>(this));
+    Messenger<>::AddListener(Constant::BeforeReset, Callback<>::Of<&GameUIForm::SettlePendingKill>(this));
 
     // The saved monster as it stands, not rebuilt: a half-beaten monster stays half-beaten.
     GlobalMgr& record = Record();
@@ -214,6 +215,7 @@ void GameUIForm::OnClose(bool, const std::any&) {
         m_opened = false;
     }
     Messenger<>::RemoveListener(Constant::ResetLevel, Callback<>::Of<&GameUIForm::ResetLevel>(this));
+    Messenger<>::RemoveListener(Constant::BeforeReset, Callback<>::Of<&GameUIForm::SettlePendingKill>(this));
     if (m_deathCall != 0) {
         DelayedCalls::Cancel(m_deathCall);
         m_deathCall = 0;
@@ -274,7 +276,8 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     // The leaving time follows the game while it is played, so that a start after a crash or a
     // kill (where focus is never lost) pays for the time the game did not run, not again for the
     // time it was played or an offer already taken. Not while away, nor while an offer of time
-    // away is open and unpaid: that time is still owed.
+    // away is opening (it measures from the leaving time when it opens). An offer open and not
+    // yet taken keeps what it owes in the permanent record itself.
     m_seenTimer += realElapseSeconds;
     if (m_seenTimer >= 1.0f) {
         m_seenTimer = 0.0f;
@@ -284,8 +287,8 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         // (The stored value itself: a game that never left has none, which reads as now.)
         const std::int64_t now = TimeHelper::ToTimestampLong(Clock::Current().Now());
         const PermanentMgr* permanent = PermanentCtr::I().m_permanentMgr;
-        if (permanent != nullptr && Engine::HasFocus() && !forms.HasUIForm(UIFormId::OfflineUI) &&
-            !forms.IsLoadingUIForm(UIFormId::OfflineUI) && now > permanent->Data().offlineTime) {
+        if (permanent != nullptr && Engine::HasFocus() && !forms.IsLoadingUIForm(UIFormId::OfflineUI) &&
+            now > permanent->Data().offlineTime) {
             PermanentCtr::I().SetOfflineTime(now);
         }
     }
@@ -371,7 +374,17 @@ void GameUIForm::InitLevelMonster() {
     txt_health->SetText(FormatText(Constant::persentStr, full, full));
 }
 
+void GameUIForm::SettlePendingKill() {
+    if (m_deathCall == 0) return;
+    DelayedCalls::Cancel(m_deathCall);
+    MonsterDeath();
+}
+
 void GameUIForm::ResetLevel() {
+    // A kill still waiting for its death step is settled first (a reset settles it before it
+    // clears anything): it pays for the monster killed, and the new level's first monster is not
+    // counted as beaten.
+    SettlePendingKill();
     GlobalMgr& record = Record();
     record.SetLevel(1);
     record.SetSmallMonster(0);
@@ -557,8 +570,11 @@ void GameUIForm::UpdateBoosts(float dt) {
         }
         if (*b.remain > 0.0f) {
             SetBoostRunning(ctr, permanent, i, true);
+            if (*b.remain != b.shown) b.exact = *b.remain;
             // A long frame does not leave it below 0, where the next purchase would start short.
-            *b.remain = std::max(0.0f, *b.remain - dt);
+            b.exact = std::max(0.0, b.exact - static_cast<double>(dt));
+            *b.remain = static_cast<float>(b.exact);
+            b.shown = *b.remain;
             ShowCountdown(b);
         } else {
             if (b.badge->Visible()) {
@@ -634,10 +650,12 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
             SetBoostEndTime(i, std::min(BoostEndTime(i), byCounter));
         }
         // An offer of time away still opening measures from the leaving time when it opens: kept,
-        // so that it pays this absence too instead of nothing.
-        if (!UIFormManager::Instance().IsLoadingUIForm(UIFormId::OfflineUI)) {
-            PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
-        }
+        // so that it pays this absence too instead of nothing. One open and not yet taken
+        // measures this absence itself on the return.
+        UIFormManager& forms = UIFormManager::Instance();
+        const std::int64_t leaving = TimeHelper::ToTimestampLong(Clock::Current().Now());
+        if (auto* offer = forms.GetUIForm<OfflineUIForm>(UIFormId::OfflineUI)) offer->NoteLeaving(leaving);
+        if (!forms.IsLoadingUIForm(UIFormId::OfflineUI)) PermanentCtr::I().SetOfflineTime(leaving);
         DataManagerPool::Instance().SaveData();
         Engine::SetPaused(true);
     } else {
@@ -647,6 +665,8 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
             if (remain <= 0.0f) continue;
             const double left = static_cast<double>(BoostLeftMs(i, now)) / 1000.0;
             remain = static_cast<float>(std::max(0.0, std::min(static_cast<double>(remain), left)));
+            // One that ran out while away is off before the time away is paid at today's output.
+            if (remain <= 0.0f) SetBoostRunning(GlobalCtr::I(), PermanentCtr::I().m_permanentMgr, i, false);
         }
         CalOfflineGain();
         Engine::SetPaused(false);
@@ -656,10 +676,12 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
 void GameUIForm::CalOfflineGain() {
     // A clock that went back behind the leaving time gives a negative time away: nothing is due.
     const std::int64_t away = TimeHelper::SubMs(TimeModule::GetNowTimeLong(), PermanentCtr::I().OfflineTime());
-    if (away < kOfflineMinMs) return;
-    const BigDouble gen = GlobalCtr::I().Player->PointGen();
-    if (!(gen > BigDouble::Zero)) return;
     UIFormManager& forms = UIFormManager::Instance();
+    // An offer the last run showed and nobody took is offered again whatever this absence was.
+    const bool owed = OfflineUIForm::HasStoredOwed() && !forms.HasUIForm(UIFormId::OfflineUI);
+    if (away < kOfflineMinMs && !owed) return;
+    const BigDouble gen = GlobalCtr::I().Player->PointGen();
+    if (!(gen > BigDouble::Zero) && !owed) return;
     // An offer still opening measures up to the moment it opens, this time away included.
     if (forms.IsLoadingUIForm(UIFormId::OfflineUI)) return;
     // Away again before the last offer was taken: this time away joins it (the form opens once).

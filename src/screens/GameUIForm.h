@@ -75,6 +75,8 @@ public:
     void InitLevelMonster();
     // "ResetLevel": back to the first monster of level 1; the best level stays.
     void ResetLevel();
+    // "BeforeReset": a kill still waiting for its death step is paid now.
+    void SettlePendingKill();
     void OpenBoss();
     void OpenAutoAttack();
 
@@ -154,6 +156,11 @@ private:
         Text* countdown = nullptr;
         float* remain = nullptr;
         bool running = false;  // as last set: a start or an end changes the rates
+        // The counter's own time in double: a float loses a good part of each 1/60 s step once
+        // it holds hours (a day's boost would end tens of minutes off). `shown` is what was last
+        // written to *remain; any other value there was set from outside and is taken over.
+        double exact = 0.0;
+        float shown = 0.0f;
     };
     // The six boosts in table order.
     enum BoostIndex { kDouble, kAutoZF, kAutoEM, kAutoEMUpg, kAutoJX, kAutoSP, kBoostCount };

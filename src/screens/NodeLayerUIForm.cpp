@@ -50,7 +50,7 @@ bool ResetWouldClear(Layer layer, EntityBase& e) {
     EvalScope scope;
     if (e.ResetsNothing()) return false;
     if (e.BaseAmount() < e.Requires()) return false;
-    return e.type != 2 || e.BaseAmount() >= Player().GetNextAt(layer, false, -1);
+    return e.type != 2 || Player().CanNextAt(layer);
 }
 
 template <class T>
@@ -203,7 +203,7 @@ void NodeLayerUIForm::RefreshTexts() {
     // A static layer also needs its next cost, without which a press does nothing.
     EvalScope scope;
     const bool ready = entity->BaseAmount() > entity->Requires() &&
-                       (entity->type != 2 || entity->BaseAmount() >= player.GetNextAt(layer, false, -1));
+                       (entity->type != 2 || player.CanNextAt(layer));
     btn_BuyLayerBase->SetInteractable(ready);
     btn_BuyLayerBase->SetText(FormatText("+{0}{1}\n需要{2}{3}", player.GetResetGain(layer, -1), entity->ResourceName(),
                                          player.GetNextAt(layer, false, -1), entity->BaseResourceName()));

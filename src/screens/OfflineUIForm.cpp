@@ -1,6 +1,8 @@
 #include "screens/OfflineUIForm.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/BigNumExtension.h"
@@ -59,9 +61,55 @@ void OfflineUIForm::OnOpen(const std::any& userData) {
     }
 
     m_measuredTo = TimeHelper::ToTimestampLong(Clock::Current().Now());
+    m_leftAgainAt = 0;
     offlineGen = GoldForAbsence(speed, PermanentCtr::I().OfflineTime(), m_awaySeconds);
+    // An offer the last run showed and the player never took is still theirs. This time away is
+    // added when it counts as one (two minutes or more); the caller opens the form for the owed
+    // offer alone otherwise.
+    const Owed owed = StoredOwed();
+    if (owed.seconds > 0 || owed.gold > BigDouble::Zero) {
+        if (m_awaySeconds < static_cast<double>(MinAbsenceSeconds)) {
+            offlineGen = BigDouble::Zero;
+            m_awaySeconds = 0.0;
+        }
+        offlineGen = offlineGen + owed.gold;
+        m_awaySeconds += owed.seconds;
+    }
     m_offer = std::make_shared<Offer>(Offer{offlineGen, false});
+    StoreOwed(offlineGen, m_awaySeconds);
+    MeasuredUpTo(m_measuredTo);
     ShowOffer();
+}
+
+void OfflineUIForm::MeasuredUpTo(std::int64_t at) {
+    // The offer holds the time away up to `at` now, and both are saved together: a save and a
+    // crash before the leaving time next follows the game must not measure that time again.
+    // (Never back: a clock set back keeps the later leaving time, as the boosts expect.)
+    const PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    if (p != nullptr && at > p->Data().offlineTime) PermanentCtr::I().SetOfflineTime(at);
+}
+
+OfflineUIForm::Owed OfflineUIForm::StoredOwed() {
+    const PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    if (p == nullptr) return {};
+    const std::optional<BigDouble> gold = BigDouble::TryParse(p->Data().offlineOwedGold);
+    const double seconds = p->Data().offlineOwedSeconds;
+    Owed owed;
+    if (gold && gold->IsFinite() && *gold > BigDouble::Zero) owed.gold = *gold;
+    if (std::isfinite(seconds) && seconds > 0) owed.seconds = seconds;
+    return owed;
+}
+
+bool OfflineUIForm::HasStoredOwed() {
+    const Owed owed = StoredOwed();
+    return owed.seconds > 0 || owed.gold > BigDouble::Zero;
+}
+
+void OfflineUIForm::StoreOwed(const BigDouble& gold, double seconds) {
+    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    if (p == nullptr) return;
+    p->Data().offlineOwedGold = gold.ToString("E");
+    p->Data().offlineOwedSeconds = seconds;
 }
 
 BigDouble OfflineUIForm::GoldForAbsence(const BigDouble& speed, std::int64_t leftAt, double& seconds) {
@@ -82,18 +130,31 @@ void OfflineUIForm::AddAbsence(const BigDouble& speed) {
     // From the later of the leaving time and what the offer has measured, unless the clock has
     // been set back behind the latter since: then from the leaving time alone.
     const std::int64_t now = TimeHelper::ToTimestampLong(Clock::Current().Now());
-    const std::int64_t leftAt = PermanentCtr::I().OfflineTime();
-    const std::int64_t from = m_measuredTo <= now ? std::max(leftAt, m_measuredTo) : leftAt;
+    // A departure seen while the offer stood is this absence's own start. Otherwise the player
+    // left while the offer was still opening, and it may have measured part of this absence.
+    std::int64_t from = m_leftAgainAt;
+    if (from == 0) {
+        const std::int64_t leftAt = PermanentCtr::I().OfflineTime();
+        from = m_measuredTo <= now ? std::max(leftAt, m_measuredTo) : leftAt;
+    }
+    m_leftAgainAt = 0;
     m_measuredTo = now;
     const BigDouble gold = GoldForAbsence(speed, from, seconds);
     m_awaySeconds += seconds;
     m_offer->gold = m_offer->gold + gold;
     offlineGen = m_offer->gold;
+    StoreOwed(offlineGen, m_awaySeconds);
+    MeasuredUpTo(now);
     ShowOffer();
 }
 
+void OfflineUIForm::NoteLeaving(std::int64_t at) {
+    if (m_offer && !m_offer->paid) m_leftAgainAt = at;
+}
+
 void OfflineUIForm::ShowOffer() {
-    txt_time->SetText(TimeHelper::ToDDHHMMSS(static_cast<int>(m_awaySeconds)));
+    // (No time away comes near the int range; a damaged record may hold one that does.)
+    txt_time->SetText(TimeHelper::ToDDHHMMSS(static_cast<int>(std::clamp(m_awaySeconds, 0.0, 2147483647.0))));
     txt_gold->SetText(NumberText(offlineGen));
 }
 
@@ -103,8 +164,9 @@ void OfflineUIForm::OnClose(bool, const std::any&) {
 
 void OfflineUIForm::Pay(Offer& offer, const BigDouble& gold) {
     offer.paid = true;
-    // Paid up to now: a start before the next focus loss does not offer this time again.
-    PermanentCtr::I().SetOfflineTime(TimeHelper::ToTimestampLong(Clock::Current().Now()));
+    // Nothing is owed any more. (The leaving time is left alone: it follows the game while it is
+    // played, and a video that pays while the player is away must not cut that absence short.)
+    StoreOwed(BigDouble::Zero, 0.0);
     // Straight into the points: the layer's best and total stay as they are.
     if (GlobalCtr::I().Player == nullptr) return;
     ZFEntity& zf = GlobalCtr::I().Player->Get<ZFEntity>(Layer::ZF);

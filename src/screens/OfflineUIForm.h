@@ -42,6 +42,15 @@ public:
     // Back from another time away while the offer stands: that time, measured from the latest
     // departure as a new offer would be, is added to this one (nothing once it is taken).
     void AddAbsence(const BigDouble& speed);
+    // Leaving again while the offer stands: this absence is measured from `at` on the return.
+    void NoteLeaving(std::int64_t at);
+
+    // Whether the permanent record holds an offer a run showed and nobody took (a game ended
+    // before the player took it): the next start offers it again.
+    static bool HasStoredOwed();
+
+    // Shorter times away pay nothing.
+    static constexpr std::int64_t MinAbsenceSeconds = 120;
 
     // The gold offered.
     BigDouble offlineGen;
@@ -57,12 +66,19 @@ private:
         bool paid = false;
     };
     static void Pay(Offer& offer, const BigDouble& gold);
+    struct Owed {
+        BigDouble gold = BigDouble::Zero;
+        double seconds = 0.0;
+    };
+    static Owed StoredOwed();
+    // Kept in the permanent record while the offer stands, so that it outlives the run.
+    static void StoreOwed(const BigDouble& gold, double seconds);
+    static void MeasuredUpTo(std::int64_t at);
 
     Text* txt_time = nullptr;
     Text* txt_gold = nullptr;
     Button* btn_CloseBefore = nullptr;
     Button* btn_DoubleMoney = nullptr;
-    // The gold for the time from the latest departure to now at `speed`; the span's seconds.
     // The gold for the time away from `leftAt` (a timestamp) to now; seconds: that time, capped.
     static BigDouble GoldForAbsence(const BigDouble& speed, std::int64_t leftAt, double& seconds);
     void ShowOffer();
@@ -74,6 +90,8 @@ private:
     // the later of this and the leaving time, so that no stretch is paid twice (the offer may
     // open during a second absence).
     std::int64_t m_measuredTo = 0;
+    // When the player left again while the offer stood; 0 for not since the last absence added.
+    std::int64_t m_leftAgainAt = 0;
 };
 
 }  // namespace idletree

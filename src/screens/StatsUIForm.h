@@ -1,7 +1,8 @@
 #pragma once
 // The statistics form (form StatsUI, 214), opened from the main screen's "统计" button: how long
 // this session has played, the best level, every unlocked layer's points, best and total, and a
-// chart of the energy points and the gold over the last hour from the main screen's sampler.
+// chart of the energy points (each sample's peak) and the gold over the last hour from the main
+// screen's sampler.
 // The texts follow the game every frame; the chart is rebuilt when a new sample arrives.
 //
 // The samples are the open main screen's, looked up each frame (so a main screen that goes away
@@ -16,9 +17,10 @@
 //     txt_points         "数量 {0}"
 //     txt_best           "最高 {0}"
 //     txt_total          "总计 {0}"
-//   chart_currency     series "能量点" (energy points) and "金币" (gold): x seconds before the
-//                      newest sample (-3590 … 0), y log10 of the value (captions "秒" and
-//                      "对数刻度"); zeros are left out
+//   chart_currency     series "能量点（每10秒最高）" (the most energy points held in each 10 s,
+//                      since an attack spends them all) and "金币" (gold as it stands): x seconds
+//                      before the newest sample (-3590 … 0), y log10 of the value (captions "秒"
+//                      and "对数刻度"); zeros are left out
 //   btn_Close          closes the form
 #include <any>
 #include <cstdint>
@@ -33,7 +35,8 @@ class StatsSampler;
 
 class StatsUIForm : public UIFormLogic {
 public:
-    static constexpr const char* EnergySeries = "能量点";
+    // The legend says it is a peak: the pool itself drops to 0 at every attack.
+    static constexpr const char* EnergySeries = "能量点（每10秒最高）";
     static constexpr const char* GoldSeries = "金币";
 
     StatsUIForm();

@@ -388,6 +388,9 @@ TEST(BigDouble, PowExactCasesAndLimits) {
         {BigDouble::Pow(ME(1, 1000000000000000000), 100), BigDouble::PositiveInfinity, "saturates up"},
         {BigDouble::Pow(ME(1, -1000000000000000000), 100), 0, "saturates down"},
         {BigDouble::Pow(ME(3, 100), -1e300), 0, "huge negative power"},
+        // the power's logarithm itself past the doubles: infinity, not infinity minus infinity
+        {BigDouble::Pow(ME(3.162, 76), ME(1, 307)), BigDouble::PositiveInfinity, "logarithm past the doubles"},
+        {BigDouble::Pow(ME(3.162, -76), ME(1, 307)), 0, "logarithm past the doubles, downwards"},
         {BigDouble::Pow(-1, (1LL << 60) + 1), -1, "parity of a huge odd power"},
         {BigDouble::Pow(-1, 1LL << 60), 1, "parity of a huge even power"},
         {BigDouble::Pow(BigDouble::NaN, 0), 1, "anything to the 0"},

@@ -121,8 +121,8 @@ TEST_F(PlayerEntityTest, NormalFormulaGainAndThreshold) {
     e.baseAmount = 250;  // (100^0.5 * 2)^1 = 20
     e.gainMult = 2;
     EXPECT_EQ(Player().GetResetGain(Layer::SO), BigDouble(20));
-    // next = (gain + 1)^(1/x) / mult^(1/p) * requires = 21 / 4 * 2.5
-    EXPECT_EQ(Player().GetNextAt(Layer::SO, false), BigDouble(21.0 / 4.0 * 2.5));
+    // next = ((gain + 1)^(1/x) / mult)^(1/p) * requires = 10.5^2 * 2.5, where the gain is 21
+    EXPECT_EQ(Player().GetNextAt(Layer::SO, false), BigDouble(10.5 * 10.5 * 2.5));
     // a type given by the caller overrides the layer's own; any other type pays nothing
     EXPECT_EQ(Player().GetResetGain(Layer::SO, 3), BigDouble(0));
     EXPECT_EQ(Player().GetNextAt(Layer::SO, false, 3), BigDouble(0));
@@ -131,11 +131,75 @@ TEST_F(PlayerEntityTest, NormalFormulaGainAndThreshold) {
     EXPECT_TRUE(Player().GetNextAt(Layer::SO, false).IsNaN());
 }
 
+// The threshold is where the next point comes: just above it the gain is one more, just below
+// it is not, whatever the exponent, the multiplier and the gain exponent.
+TEST_F(PlayerEntityTest, NormalThresholdIsWhereTheGainRisesByOne) {
+    struct Case {
+        float p;
+        double mult, gainExp, base;
+    };
+    for (const Case c : {Case{0.5f, 1, 1, 250}, Case{0.5f, 2, 1, 250}, Case{0.02f, 1, 1, 1e190},
+                         Case{0.02f, 3, 1, 1e150}, Case{0.5f, 2, 0.5, 1e6}}) {
+        SCOPED_TRACE(testing::Message() << c.p << " " << c.mult << " " << c.gainExp << " " << c.base);
+        FakeLayer& e = Fake(1, c.p);
+        e.requires_ = 2.5;
+        e.gainMult = c.mult;
+        e.gainExp = c.gainExp;
+        e.baseAmount = c.base;
+        const BigDouble gain = Player().GetResetGain(Layer::SO);
+        const BigDouble next = Player().GetNextAt(Layer::SO, false);
+        EXPECT_GT(next, BigDouble(c.base));
+        e.baseAmount = next * BigDouble(1 + 1e-9);
+        EXPECT_EQ(Player().GetResetGain(Layer::SO), gain + BigDouble::One);
+        e.baseAmount = next * BigDouble(1 - 1e-9);
+        EXPECT_EQ(Player().GetResetGain(Layer::SO), gain);
+    }
+}
+
 TEST_F(PlayerEntityTest, NormalThresholdSquashesHugeGains) {
     FakeLayer& e = Fake(1, 1.0f);
     e.baseAmount = 20000000;  // gain 2E7, so g = 2E7 + 1 is over the 1E7 line
     const BigDouble g = (BigDouble(20000001) / BigDouble(5000000)).Pow(2.0);
     EXPECT_EQ(Player().GetNextAt(Layer::SO, false), g);
+}
+
+// Holding exactly a static layer's price buys it, and buying in bulk from nothing at exactly the
+// price of point k pays k + 1: the price is a rounded power that may come out an ulp above.
+TEST_F(PlayerEntityTest, StaticLayerPriceHeldExactlyBuys) {
+    for (const float p : {1.5f, 1.35f, 1.25f, 1.05f, 0.6f}) {
+        for (int k = 0; k <= 8; ++k) {
+            SCOPED_TRACE(testing::Message() << "exponent " << p << ", points " << k);
+            FakeLayer& e = Fake(2, p);
+            e.base = BigDouble::Parse("1E30");
+            e.requires_ = BigDouble::Parse("1E520");
+            e.points = BigDouble(k);
+            const BigDouble price = Player().GetNextAt(Layer::SO, false);
+            e.baseAmount = price;
+            EXPECT_TRUE(Player().CanNextAt(Layer::SO));
+            e.canBuyMax = true;
+            e.points = BigDouble::Zero;
+            EXPECT_EQ(Player().GetResetGain(Layer::SO), BigDouble(k + 1));
+            // a little less than the price is not enough
+            e.points = BigDouble(k);
+            e.baseAmount = price * BigDouble(1 - 1e-9);
+            EXPECT_FALSE(Player().CanNextAt(Layer::SO));
+            e.canBuyMax = false;
+        }
+    }
+    // At large counts too: exactly the next price pays one point, and a little less none more.
+    FakeLayer& e = Fake(2, 0.6f);
+    e.base = BigDouble(5000);
+    e.requires_ = BigDouble::Parse("1E20");
+    e.canBuyMax = true;
+    for (const char* held : {"1E11", "1E12", "4E12", "999990"}) {
+        SCOPED_TRACE(held);
+        e.points = BigDouble::Parse(held);
+        e.baseAmount = Player().GetNextAt(Layer::SO, false);
+        EXPECT_EQ(Player().GetResetGain(Layer::SO), BigDouble::One);
+        e.baseAmount = e.baseAmount * BigDouble(1 - 1e-9);
+        EXPECT_EQ(Player().GetResetGain(Layer::SO), BigDouble::One);  // at least one, as ever
+        EXPECT_FALSE(Player().CanNextAt(Layer::SO));
+    }
 }
 
 TEST_F(PlayerEntityTest, StaticLayerPaysOnePerResetUnlessItCanBuyMax) {

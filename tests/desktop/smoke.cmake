@@ -48,3 +48,6 @@ idletree_window_test(comfort comfort_check.cmake 300 -DSCRIPT_DIR=${CMAKE_CURREN
 # list whole), the settings' captions, the statistics chart's labels at the largest scale, and the
 # screenshot report's texts with their boxes.
 idletree_window_test(drawers drawers_check.cmake 120 -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/drawers.play)
+
+# A drawer with one row of cards is as tall as they need: nothing to scroll.
+idletree_window_test(drawer_whole drawer_whole_check.cmake 120 -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/drawer_whole.play)

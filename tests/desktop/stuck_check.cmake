@@ -6,10 +6,17 @@ file(COPY $ENV{IDLETREE_ASSETS}/ DESTINATION ${WORK_DIR}/assets)
 file(REMOVE ${WORK_DIR}/assets/DataTables/UIGad.txt)
 set(ENV{IDLETREE_ASSETS} ${WORK_DIR}/assets)
 set(shot ${WORK_DIR}/stuck.png)
-execute_process(
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${IDLETREE} play --data-dir ${WORK_DIR}/data
-          --frames 310 --screenshot ${shot}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
+# xvfb-run exits 5 when it cannot remove its own temporary directory (seen on a loaded machine),
+# which hides the game's status: such a run is made again, once.
+foreach(attempt 1 2)
+  execute_process(
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${IDLETREE} play --data-dir ${WORK_DIR}/data
+            --frames 310 --screenshot ${shot}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
+  if(NOT rc EQUAL 5)
+    break()
+  endif()
+endforeach()
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "a stuck start-up exited with ${rc}, not 1\n${err}")
 endif()

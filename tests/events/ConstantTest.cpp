@@ -51,6 +51,7 @@ TEST(ConstantTest, EventNamesAreTheirExactTexts) {
         {Constant::ADRewardClose, "ADRewardClose"},
         {Constant::ADRewardComplete, "ADRewardComplete"},
         {Constant::ADRewardSuccess, "ADRewardSuccess"},
+        {Constant::BeforeReset, "BeforeReset"},
     };
     for (const auto& [field, text] : table) EXPECT_EQ(field, text);
 

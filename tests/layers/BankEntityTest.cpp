@@ -361,6 +361,20 @@ TEST_F(BankEntityTest, ASwitchStartsThenDepositsOnlyWhatBeatsTheOldDeposit) {
     EXPECT_EQ(BK().BuyablesLevelList.at(1), BigDouble(500));
 }
 
+// The clock of a business starts at 0 even when it is switched on right after another ended,
+// before a tick has cleared the old one's clock and speed.
+TEST_F(BankEntityTest, ABusinessStartedRightAfterAnotherStartsItsClockAtZero) {
+    BK().best = BigDouble(80);
+    Business(1).Buy();
+    BK().Update(10.0f, 10.0f);
+    ASSERT_EQ(BK().bankTime, BigDouble(10));
+    Business(1).Buy();
+    Business(7).Buy();
+    EXPECT_EQ(BK().banking(), 16);
+    EXPECT_EQ(BK().bankTime, BigDouble::Zero);
+    EXPECT_EQ(BK().speed, BigDouble::Zero);
+}
+
 TEST_F(BankEntityTest, ExorcismBusinessZeroesDevilsOnBothSwitches) {
     auto& em = L<EMEntity>(Layer::EM);
     BK().best = BigDouble(19);

@@ -77,8 +77,8 @@ TEST_F(WIUpgradesTest, BuyingSpendsDragonsAndLeavesTheTamingCountersAlone) {
 TEST_F(WIUpgradesTest, NewLayerEffects) {
     for (int id : {1, 2, 6, 7, 3, 15, 5, 30}) EXPECT_EQ(U(id).Effect(), BigDouble::One) << id;
     for (int id : {4, 8, 9, 10, 11, 19, 21, 36, 40}) EXPECT_EQ(U(id).Effect(), BigDouble::Zero) << id;
-    // log100 of 0, plus 1
-    EXPECT_TRUE(U(20).Effect().IsNegativeInfinity());
+    // no blood: no gain either way (the logarithm of 0 would make it minus infinity)
+    EXPECT_EQ(U(20).Effect(), BigDouble::One);
     EXPECT_EQ(U(35).Effect(), BigDouble::One);
 }
 
@@ -127,7 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{20, BigDouble::Parse("99"), 0, true, 0.35 * std::log10(25 * std::log10(99.0) / 2 + 1)},
         // blood whose power is past the number range: (K + 1) · 0.25 · log10 K / 2 + 1 all the same
         EffectCase{20, BigDouble::Parse("1E174"), 0, false, std::log10(1e174 * 0.25 * 174 / 2 + 1)},
-        EffectCase{20, BigDouble::Parse("1E30"), 0, true, 0.35 * std::log10(1e30 * 0.25 * 30 / 2 + 1)}),
+        EffectCase{20, BigDouble::Parse("1E30"), 0, true, 0.35 * std::log10(1e30 * 0.25 * 30 / 2 + 1)},
+        // and where the power's own logarithm passes the doubles, and past the doubles' range,
+        // where K + 1 is no double any more
+        EffectCase{20, BigDouble::Parse("1E307"), 0, false, 307 + std::log10(0.125 * 307)},
+        EffectCase{20, BigDouble::Parse("1.7E308"), 0, false, std::log10(1.7) + 308 + std::log10(0.125 * 308.2304489)},
+        EffectCase{20, BigDouble::Parse("1E400"), 0, false, 400 + std::log10(0.125 * 400)},
+        EffectCase{20, BigDouble::Parse("1E1000"), 0, true, 0.35 * (1000 + std::log10(0.125 * 1000))},
+        // blood of 1 or less gains nothing, and loses nothing
+        EffectCase{20, BigDouble::Parse("0.5"), 0, false, 0},
+        EffectCase{20, BigDouble::Parse("1E-12"), 0, false, 0}),
     [](const ::testing::TestParamInfo<EffectCase>& info) {
         return "Upgrade" + std::to_string(info.param.id) + "_" + std::to_string(info.index);
     });
@@ -185,9 +194,12 @@ TEST_F(WIUpgradesTest, UpgradeTwentyFourFromBloodBase) {
     Own({40});
     EXPECT_NEAR(U(24).Effect().ToDouble(), std::pow(100 / 4.4 + 1, 0.2), 1e-9);
     Own({});
-    // K = 1: the base is 1 and the logarithm infinite.
-    Blood("1");
-    EXPECT_TRUE(U(24).Effect().IsPositiveInfinity());
+    // Blood of 1 or less: a base of 1 or less, whose logarithm would make the factor infinite
+    // (at 1), negative or not a number; such blood adds nothing.
+    for (const char* k : {"1", "0.5", "0"}) {
+        Blood(k);
+        EXPECT_EQ(U(24).Effect(), BigDouble::One) << k;
+    }
     // A base beyond the double range has logarithm 0.
     for (const char* k : {"1E5", "1E300", "1E5000"}) {
         Blood(k);

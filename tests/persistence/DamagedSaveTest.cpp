@@ -234,10 +234,12 @@ TEST_F(DamagedSaveTest, GameSaveRecord) {
                           }),
                      std::nullopt, [] {
                          EXPECT_TRUE(Global().Number().IsInfinity());
-                         EXPECT_TRUE(Global().MonsterRealHealth().IsNaN());
+                         // a monster of no health is the empty one of a new game, replaced by the next tap
+                         EXPECT_EQ(Global().MonsterRealHealth(), BigDouble::Zero);
                      }});
     // Counters below zero are not a record the game writes, but each field holds a valid value
-    // of its type; the record loads as it is rather than losing the whole save.
+    // of its type; the record loads rather than losing the whole save, with the monster's
+    // counters read as the nearest a game can hold (they would break the next kill).
     cases.push_back({"negative counters",
                      With(good,
                           [](OJson& j) {
@@ -249,7 +251,7 @@ TEST_F(DamagedSaveTest, GameSaveRecord) {
                               j["tg_nowChall"] = -1;
                               j["AdDoubleEndTime"] = -1000;
                           }),
-                     std::nullopt, [] { EXPECT_EQ(Global().Level(), -3); }});
+                     std::nullopt, [] { EXPECT_EQ(Global().Level(), 1); }});
     cases.push_back({"unknown keys",
                      With(good,
                           [](OJson& j) {
@@ -284,8 +286,9 @@ TEST_F(DamagedSaveTest, PermanentRecord) {
                               j["gadMoney"] = "-Infinity";
                           }),
                      std::nullopt, [] {
-                         EXPECT_TRUE(Permanent().Diamond().IsNaN());
-                         EXPECT_TRUE(Permanent().GadMoney().IsInfinity());
+                         // no count of diamonds or gold: read as none
+                         EXPECT_EQ(Permanent().Diamond(), BigDouble::Zero);
+                         EXPECT_EQ(Permanent().GadMoney(), BigDouble::Zero);
                      }});
     cases.push_back({"negative counters",
                      With(good,

@@ -141,6 +141,8 @@ PermanentData FullPermanent() {
     d.AutoSpellRebuyables = true;
     d.AutoWorkerUpgrade = true;
     d.AutoFinderUpgrade = true;
+    d.offlineOwedGold = "2.5E7";
+    d.offlineOwedSeconds = 3600.5;
     return d;
 }
 
@@ -168,6 +170,7 @@ const std::vector<std::string> kPermanentKeys = {
     "lijishouyiTimeCount", "count5", "count10", "count100", "isJoinQQ", "ad_automateZFCount",
     "ad_automateZFEndTime", "ad_automateEMEndTime", "ad_AutomateEMUpgEndTime", "ad_AutomateJXEndTime",
     "ad_AutomateSPEndTime", "AutoSpellRebuyables", "AutoWorkerUpgrade", "AutoFinderUpgrade",
+    "offlineOwedGold", "offlineOwedSeconds",
 };
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& j) {

@@ -1,6 +1,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -628,6 +630,95 @@ TEST_F(RecordsTest, StoredTextAnEditorMayHaveTouchedStillLoads) {
         EXPECT_EQ(Global().Level(), 77);
         EXPECT_EQ(Errors(), std::vector<std::string>{});
     }
+}
+
+// Values no game can reach (an edited or damaged file) would turn the gold or the currencies
+// into NaN at the next kill or tick, and the next save would keep it: they load as the nearest
+// values a game holds, each named in the log, and the rest of the save as it is.
+TEST_F(RecordsTest, ValuesNoGameCanHoldLoadAsTheNearestOneItCan) {
+    GlobalData d;
+    d.level = -3;
+    d.bestLevel = 0;
+    d.smallMonster = 9;
+    d.ImgIndex = -7;
+    d.MonsterMaxHealth = "-5";
+    d.MonsterRealHealth = "NaN";
+    d.em_buyables = {0, -3, 2, 0, 0, 0, 0};
+    d.bk_buyables = {{1, "-5"}, {2, "NaN"}, {3, "7"}};
+    d.wi_buyables = {{1, "-1E10"}, {2, "Infinity"}};
+    d.bk_buyables[4] = "Infinity";  // a deposit measures an amount, which the late game takes there
+    d.zf_currentPoint = "1000";
+    d.number = "-1";
+    d.jx_maxPoint = "NaN";
+    d.wi_knowledge = "-Infinity";
+    d.zf_totalPoint = "Infinity";  // the late game reaches it
+    d.tg_nowChall = 7;
+    Put(Path("GlobalMgr"), Encrypt(ToJsonText(d)));
+    Start();
+    const GlobalData& got = Global().Data();
+    EXPECT_EQ(got.level, 1);
+    EXPECT_EQ(got.bestLevel, 1);
+    EXPECT_EQ(got.smallMonster, 0);
+    EXPECT_EQ(got.ImgIndex, 1);
+    EXPECT_EQ(got.MonsterMaxHealthD, BigDouble::Zero);
+    EXPECT_EQ(got.MonsterRealHealthD, BigDouble::Zero);
+    EXPECT_EQ(got.em_buyables, (std::vector<int>{0, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(got.bk_buyables, (std::map<int, std::string>{{1, "0"}, {2, "0"}, {3, "7"}, {4, "Infinity"}}));
+    EXPECT_EQ(got.wi_buyables, (std::map<int, std::string>{{1, "0"}, {2, "0"}}));
+    EXPECT_EQ(got.zf_currentPoint, "1000");
+    EXPECT_EQ(got.numberD, BigDouble::Zero);
+    EXPECT_EQ(got.jx_maxPoint, "0");
+    EXPECT_EQ(got.wi_knowledge, "0");
+    EXPECT_EQ(got.zf_totalPoint, "Infinity");
+    EXPECT_EQ(got.tg_nowChall, 0);
+    const auto warned = [](const std::string& part) {
+        for (const auto& line : Log::Captured()) {
+            if (line.level == LogLevel::Warning && line.text.find(part) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(warned("The save's level was -3, which no game can hold; it is read as 1."));
+    EXPECT_TRUE(warned("The save's monster health NaN/-5"));
+    EXPECT_TRUE(warned("The save's bk_buyables entry 2 was NaN"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+
+    // A boss of no valid health is not left as a boss the next tap would beat for nothing.
+    d = GlobalData{};
+    d.smallMonster = 4;
+    d.MonsterMaxHealth = "NaN";
+    Put(Path("GlobalMgr"), Encrypt(ToJsonText(d)));
+    Start();
+    EXPECT_EQ(Global().Data().smallMonster, 0);
+
+    // The permanent record: no count of diamonds or gold below 0 or not a number.
+    PermanentData p;
+    p.diamond = "NaN";
+    p.gadMoney = "-5";
+    p.offlineOwedSeconds = -1;
+    p.ad_lijishouyiCount = -7;  // one diamond video would pay -6 times its diamonds
+    Put(Path("PermanentMgr"), Encrypt(ToJsonText(p)));
+    Start();
+    EXPECT_EQ(Permanent().Diamond(), BigDouble::Zero);
+    EXPECT_EQ(Permanent().GadMoney(), BigDouble::Zero);
+    EXPECT_EQ(Permanent().Data().offlineOwedSeconds, 0.0);
+    EXPECT_TRUE(warned("The save's diamond was NaN, which no game can hold; it is read as 0."));
+    p.offlineOwedSeconds = 1e300;  // past what the time's label can show
+    Put(Path("PermanentMgr"), Encrypt(ToJsonText(p)));
+    Start();
+    EXPECT_EQ(Permanent().Data().offlineOwedSeconds, 2147483647.0);
+    EXPECT_EQ(Permanent().Data().ad_lijishouyiCount, 0);
+    p.offlineOwedSeconds = std::numeric_limits<double>::infinity();  // past the end too: its end
+    Put(Path("PermanentMgr"), Encrypt(ToJsonText(p)));
+    Start();
+    EXPECT_EQ(Permanent().Data().offlineOwedSeconds, 2147483647.0);
+    EXPECT_TRUE(warned("The save's offlineOwedSeconds was Infinity, which no game can hold; it is read as 2147483647."));
+
+    // Past any play: a level so high that the next one would overflow, read as the highest kept.
+    d = GlobalData{};
+    d.level = std::numeric_limits<std::int64_t>::max();
+    Put(Path("GlobalMgr"), Encrypt(ToJsonText(d)));
+    Start();
+    EXPECT_EQ(Global().Data().level, std::int64_t{1} << 53);  // the nearest a game can hold
 }
 
 // ---- the standard tool ----------------------------------------------------------------------

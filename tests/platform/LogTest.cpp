@@ -60,3 +60,30 @@ TEST_F(LogTest, CaptureKeepsEveryLevelEvenWhenOff) {
     ASSERT_TRUE(Log::LastCaptured());
     EXPECT_EQ(Log::LastCaptured()->text, "silenced but captured");
 }
+
+// Lines logged before the first log file opens (the settings are read before the data directory
+// is known) are that file's first lines. Run in a fresh process: only the first file gets them.
+TEST(LogEarlyLinesTest, LinesBeforeTheFirstFileOpensAreWrittenToIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto dir = std::filesystem::temp_directory_path() / "idletree-logearly";
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "a.log";
+    EXPECT_EXIT(
+        {
+            Log::Warning("before any file");
+            Log::Debug("below the level, before");
+            if (!Log::AddFileSink(file.string())) std::_Exit(2);
+            Log::Info("after it opened");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    const auto before = s.find("[warning] before any file");
+    ASSERT_NE(before, std::string::npos) << s;
+    EXPECT_LT(before, s.find("after it opened"));
+    EXPECT_EQ(s.find("below the level"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}

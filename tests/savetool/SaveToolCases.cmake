@@ -338,6 +338,17 @@ elseif(CASE STREQUAL "check_damaged")
     report("check of a file that is not JSON" 1 "PermanentMgr.txt: damaged: ... does not parse ..." "")
   endif()
 
+elseif(CASE STREQUAL "check_repairs")
+  # Values no game can hold load as the nearest it can: the check says which, and stays ok.
+  file(MAKE_DIRECTORY "${SAVES}")
+  file(WRITE "${WORK}/odd.json" [=[{"level": -3, "bk_buyables": {"1": "-5"}}]=])
+  tool(encode odd.json --data-dir "${DATA}")
+  file(WRITE "${SAVES}/GlobalMgr.txt" "${out}")
+  tool(check --data-dir "${DATA}")
+  expect("check of a save with values no game can hold" 0
+    "<W>/data/LocalFile/dataFile/GlobalMgr.txt: ok: ${LOADS} (repairing 2: The save's level was -3, which no game can hold; it is read as 1. The save's bk_buyables entry 1 was -5, which no game can hold; it is read as 0.); backup: none\n<W>/data/LocalFile/dataFile/PermanentMgr.txt: new game: missing, the game starts from the defaults; backup: none\n"
+    "")
+
 elseif(CASE STREQUAL "transfer_roundtrip")
   # Both files as one line, and that line into a fresh data directory: the same stored texts.
   file(MAKE_DIRECTORY "${SAVES}")

@@ -9,6 +9,7 @@ set(IDLETREE_SAVETOOL_CASES
   check_empty
   check_good
   check_damaged
+  check_repairs
   transfer_roundtrip
   transfer_refused)
 

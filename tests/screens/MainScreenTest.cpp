@@ -142,6 +142,24 @@ TEST_F(MainScreenTest, BoostEventsAddToTheCountdownWhichSwitchesTheBoostOffWhenI
     }
 }
 
+// Frames of 1/60 s take exactly their time off a boost however long it has left: in float
+// steps a four-hour boost lost 0.4 % of each frame, and one stacked past twelve days none at all.
+TEST_F(MainScreenTest, BoostCountdownsTakeEachFrameExactlyAtAnyLength) {
+    struct Case {
+        float start;
+        int frames;
+    };
+    for (const Case c : {Case{14400.0f, 6000}, Case{1'000'000.0f, 600}}) {
+        SCOPED_TRACE(c.start);
+        Messenger<float>::Broadcast(Constant::AdAutoMateZFRefresh, c.start);
+        for (int i = 0; i < c.frames; ++i) Engine::Frame(1.0 / 60.0);
+        EXPECT_NEAR(Form().adAutoZFRemainTImer, c.start - static_cast<float>(c.frames) / 60.0f, 0.02f);
+        Form().adAutoZFRemainTImer = 0.0f;  // set from outside: taken over at the next frame
+        Engine::Frame(1.0 / 60.0);
+        EXPECT_EQ(Form().adAutoZFRemainTImer, 0.0f);
+    }
+}
+
 TEST_F(MainScreenTest, LabelsFollowEnergyPointsAndDiamonds) {
     GlobalCtr::I().SetNumber(BigDouble(12345));
     EXPECT_EQ(TextOf("txt_number"), NumberText(BigDouble(12345)));

@@ -119,7 +119,7 @@ TEST_F(OfflineTest, ReturningAfterTwoMinutesOrMoreOffersTheGoldOfTheTimeAway) {
         EXPECT_GT(popup->offlineGen, BigDouble::Zero);
         EXPECT_EQ(TextOf(*popup, "txt_time"), c.time);
         EXPECT_EQ(TextOf(*popup, "txt_gold"), NumberText(popup->offlineGen));
-        UIFormManager::Instance().CloseUIForm(*popup);
+        EXPECT_TRUE(Click(*popup, "btn_CloseBefore"));  // taken: the next absence starts afresh
         Engine::Frame(0.02);
     }
 }

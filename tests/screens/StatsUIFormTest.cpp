@@ -70,6 +70,29 @@ TEST(StatsSamplerTest, FirstCallSamplesLongFramesSampleOnceBadTimeCountsAsNone) 
     EXPECT_DOUBLE_EQ(s.PlayTime(), 110.0 + 365.0 * 86400.0);
 }
 
+TEST(StatsSamplerTest, EnergySampleIsThePeakSinceThePreviousSampleGoldIsAsItStands) {
+    StatsSampler s;
+    ASSERT_TRUE(s.Update(0.0, BigDouble(0), BigDouble(0)));
+    // One frame a second for ten seconds: the pool grows, an attack spends it, it grows again.
+    const auto interval = [&s](std::vector<double> energy, std::vector<double> gold) {
+        for (std::size_t i = 0; i < energy.size(); ++i) s.Update(1.0, BigDouble(energy[i]), BigDouble(gold[i]));
+        return *s.Latest();
+    };
+    StatsSample a = interval({1, 2, 3, 4, 5, 0, 1, 2, 3, 0}, {1, 1, 2, 3, 9, 9, 9, 4, 4, 4});
+    EXPECT_DOUBLE_EQ(a.time, 10.0);
+    EXPECT_EQ(a.energy, BigDouble(5));
+    EXPECT_EQ(a.gold, BigDouble(4));  // gold spent before the sample shows as spent
+    // A new peak starts after each sample: a lower one is not hidden by the last.
+    StatsSample b = interval({1, 2, 0, 1, 2, 0, 1, 2, 0, 1}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 5});
+    EXPECT_EQ(b.energy, BigDouble(2));
+    EXPECT_EQ(b.gold, BigDouble(5));
+    // Frames of a paused game count for the peak; a NaN does not hide what was held.
+    EXPECT_FALSE(s.Update(0.0, BigDouble(70), BigDouble(5)));
+    StatsSample c = interval({kNaN, 3, 0, 0, 0, 0, 0, 0, 0, 0}, std::vector<double>(10, 5));
+    EXPECT_EQ(c.energy, BigDouble(70));
+    EXPECT_EQ(s.Count(), 4u);
+}
+
 TEST(ChartTest, SkipsPointsThatAreNotFiniteAndReportsRanges) {
     WidgetSet set;
     Chart& c = set.AddChart("chart");
@@ -206,6 +229,31 @@ TEST_F(StatsUIFormTest, ChartHoldsTheMainScreensSamplesAsLogsOverTheLastHour) {
     // Energy points of 0 (spent on an attack) have no logarithm and are left out.
     EXPECT_EQ(energy->points.size(), energyPoints);
     EXPECT_GT(chart.YRange().second, 3000.0);
+}
+
+TEST_F(StatsUIFormTest, EnergyLineIsThePoolsPeakNotTheAutoAttacksTiming) {
+    // A new game as played: auto-attack spends the pool once a second, frames of 0.02 s.
+    GlobalCtr::I().globalMgr->SetIsAutoAttack(true);
+    const BigDouble perSecond = GlobalCtr::I().Player->PointGen();
+    ASSERT_GT(perSecond, BigDouble::Zero);
+    const StatsSampler& sampler = main_->Stats();
+    Open();
+    for (int f = 0; f < 6000; ++f) Engine::Frame(0.02);
+    ASSERT_GE(sampler.Count(), 10u);
+
+    // Each sample after the first holds about a second's generation: the most the pool reached.
+    const double level = perSecond.Log10();
+    for (std::size_t i = 1; i < sampler.Count(); ++i) EXPECT_NEAR(sampler.At(i).energy.Log10(), level, 0.1) << i;
+    const ChartSeries* energy = ChartOf().FindSeries(StatsUIForm::EnergySeries);
+    ASSERT_NE(energy, nullptr);
+    // The line is flat too (the first sample, taken as the game began, may be 0 and left out).
+    ASSERT_GE(energy->points.size(), sampler.Count() - 1);
+    const double first = sampler.At(0).time - sampler.Latest()->time;
+    for (const ChartPoint& p : energy->points) {
+        if (p.x > first) {
+            EXPECT_NEAR(p.y, level, 0.1) << p.x;
+        }
+    }
 }
 
 TEST_F(StatsUIFormTest, MainScreenGoneLeavesAnEmptyFormNotADanglingOne) {

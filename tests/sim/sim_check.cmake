@@ -159,6 +159,27 @@ elseif(CASE STREQUAL "damaged_save")
   if(NOT kept STREQUAL "not a save" OR EXISTS ${WORK}/out/progress.csv)
     message(FATAL_ERROR "the damaged run changed the save or wrote its files")
   endif()
+elseif(CASE STREQUAL "outputs")
+  # An output file that cannot be written is found before the run, and every such file is named.
+  file(MAKE_DIRECTORY ${WORK}/out/progress.csv ${WORK}/out/progress.png)
+  execute_process(COMMAND ${EXE} sim --hours 0.01 --step 0.25 --out ${WORK}/out
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "progress.csv' cannot be written: it is a directory"
+     OR NOT err MATCHES "progress.png' cannot be written: it is a directory" OR NOT err MATCHES "nothing was run")
+    message(FATAL_ERROR "directories in place of the output files: exit ${rc}\n${out}\n${err}")
+  endif()
+  if(EXISTS ${WORK}/out/events.csv OR err MATCHES "sim: 100%")
+    message(FATAL_ERROR "the run went ahead with unusable output files:\n${err}")
+  endif()
+  # With standard output closed the summary would land in whatever file took its descriptor.
+  execute_process(COMMAND sh -c "exec \"$0\" sim --hours 0.01 --step 0.25 --out \"$1\" >&-" ${EXE} ${WORK}/closed
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "standard output is closed")
+    message(FATAL_ERROR "closed standard output: exit ${rc}\n${err}")
+  endif()
+  if(EXISTS ${WORK}/closed/progress.csv)
+    message(FATAL_ERROR "a run with standard output closed still ran")
+  endif()
 elseif(CASE STREQUAL "stopped")
   # Ctrl-C ends a run early: a clear line, no files, the exit status of the signal.
   find_program(TIMEOUT timeout)

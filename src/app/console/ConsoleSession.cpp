@@ -409,7 +409,8 @@ ConsoleSession::Result ConsoleSession::Tap(const Args& a) {
     Arity(a, 0, 1, "tap [MULT]");
     const float multiplier = a.size() > 1 ? Argument<float>(a[1], "tap MULT") : 1.0f;
     // A negative attack would heal the monster past its full health.
-    if (!(multiplier >= 0.0f)) throw ConsoleError("bad value for tap MULT: " + Quote(a[1]) + " (0 or more)");
+    if (!(multiplier >= 0.0f) || !std::isfinite(multiplier))
+        throw ConsoleError("bad value for tap MULT: " + Quote(a[1]) + " (a finite number, 0 or more)");
     if (!Attack(MainScreen(), multiplier)) throw ConsoleError("the main screen has no tap attack yet");
     return std::nullopt;
 }
@@ -565,7 +566,7 @@ ConsoleSession::Result ConsoleSession::Click(const Args& a) {
     Widget& widget = FindWidget(w.target, w.widget, w.key);
     auto* button = dynamic_cast<Button*>(&widget);
     const std::string label = WidgetLabel(w.target, w.widget, w.key);
-    if (button == nullptr) throw ConsoleError(label + " is a " + std::string(WidgetKindName(widget.Kind())) + ", not a button");
+    if (button == nullptr) throw ConsoleError(label + " is " + KindPhrase(widget) + ", not a button");
     if (!button->Shown()) throw ConsoleError(label + " is not shown");
     if (!button->Interactable()) throw ConsoleError(label + " is not interactable");
     button->Click();
@@ -586,7 +587,7 @@ ConsoleSession::Result ConsoleSession::Slide(const Args& a) {
     Widget& widget = FindWidget(a[1], a[2], std::nullopt);
     auto* slider = dynamic_cast<Slider*>(&widget);
     const std::string label = WidgetLabel(a[1], a[2], std::nullopt);
-    if (slider == nullptr) throw ConsoleError(label + " is a " + std::string(WidgetKindName(widget.Kind())) + ", not a slider");
+    if (slider == nullptr) throw ConsoleError(label + " is " + KindPhrase(widget) + ", not a slider");
     const float value = Argument<float>(a[3], "slide VALUE");
     if (!slider->Slide(value)) throw ConsoleError(label + " is not shown or not interactable");
     RunUntilOpened();
@@ -598,7 +599,7 @@ ConsoleSession::Result ConsoleSession::Toggle(const Args& a) {
     Widget& widget = FindWidget(a[1], a[2], std::nullopt);
     auto* toggle = dynamic_cast<idletree::Toggle*>(&widget);
     const std::string label = WidgetLabel(a[1], a[2], std::nullopt);
-    if (toggle == nullptr) throw ConsoleError(label + " is a " + std::string(WidgetKindName(widget.Kind())) + ", not a toggle");
+    if (toggle == nullptr) throw ConsoleError(label + " is " + KindPhrase(widget) + ", not a toggle");
     const bool on = OnOff(a[3], "on", "off", "toggle");
     if (!toggle->Switch(on)) throw ConsoleError(label + " is not shown or not interactable");
     RunUntilOpened();

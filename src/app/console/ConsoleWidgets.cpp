@@ -11,13 +11,17 @@ namespace idletree {
 
 namespace {
 
-std::string KindName(const Widget& w) { return std::string(WidgetKindName(w.Kind())); }
-
 [[noreturn]] void NoProperty(const Widget& w, std::string_view property) {
-    throw ConsoleError(w.Name() + " is a " + KindName(w) + " and has no " + std::string(property));
+    throw ConsoleError(w.Name() + " is " + KindPhrase(w) + " and has no " + std::string(property));
 }
 
 }  // namespace
+
+std::string KindPhrase(const Widget& w) {
+    const std::string kind(WidgetKindName(w.Kind()));
+    const bool vowel = !kind.empty() && std::string_view("AEIOU").find(kind.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + kind;
+}
 
 std::string WidgetLabel(std::string_view target, std::string_view widget, std::optional<int> key) {
     std::string out = std::string(target) + " " + std::string(widget);

@@ -13,6 +13,8 @@ namespace idletree {
 // ("no open form GameUIForm has a widget btn_X") when there is no such widget.
 Widget& FindWidget(std::string_view target, std::string_view widget, std::optional<int> key);
 
+// The widget's kind with its article, for messages: "a Text", "an Image".
+std::string KindPhrase(const Widget& w);
 // The widget as `target widget [key]`, for messages.
 std::string WidgetLabel(std::string_view target, std::string_view widget, std::optional<int> key);
 

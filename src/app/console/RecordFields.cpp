@@ -102,6 +102,9 @@ void RequireLoadable(T Data::*field, const T& value) {
     Data probe;
     probe.*field = value;
     if (auto bad = FindUnparsableAmount(probe)) throw FieldError(*bad + " (the game would not load a save holding it)");
+    // Nor one the loader would read as another value: the next start would disagree with this one.
+    if (const std::vector<std::string> repaired = RepairImpossibleValues(probe); !repaired.empty())
+        throw FieldError("no game can hold that value (" + repaired.front() + ")");
 }
 
 // The rows of a record: every write is checked as above, then made in place or through the
@@ -302,7 +305,9 @@ const FieldTable<PermanentMgr>& PermanentFields() {
             .Property("ad_AutomateSPEndTime", IDLETREE_PERMANENT(ad_AutomateSPEndTime), &PermanentMgr::SetAd_AutomateSPEndTime)
             .Property("AutoSpellRebuyables", IDLETREE_PERMANENT(AutoSpellRebuyables), &PermanentMgr::SetAutoSpellRebuyables)
             .Property("AutoWorkerUpgrade", IDLETREE_PERMANENT(AutoWorkerUpgrade), &PermanentMgr::SetAutoWorkerUpgrade)
-            .Property("AutoFinderUpgrade", IDLETREE_PERMANENT(AutoFinderUpgrade), &PermanentMgr::SetAutoFinderUpgrade);
+            .Property("AutoFinderUpgrade", IDLETREE_PERMANENT(AutoFinderUpgrade), &PermanentMgr::SetAutoFinderUpgrade)
+            .Field("offlineOwedGold", IDLETREE_PERMANENT(offlineOwedGold))
+            .Field("offlineOwedSeconds", IDLETREE_PERMANENT(offlineOwedSeconds));
         FieldTable<PermanentMgr> t = std::move(r).Table();
         CheckCoversRecord<PermanentData>(t, "permanent record");
         return t;

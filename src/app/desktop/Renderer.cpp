@@ -506,17 +506,21 @@ std::vector<Renderer::ListCard> Renderer::LayoutCards(const UIFormLogic& form, c
 float Renderer::ListRowsHeight(const UIFormLogic& form, const std::string& panel, ListContainer& list, float width,
                                int rows) const {
     const float pad = 14.0f;
-    float bottom = 0;
+    float bottom = 0;  // of the first `rows` rows
+    float tallest = 0;  // of any row: each must fit whole at some scroll
     float rowTop = -1;
     int row = 0;
     for (const ListCard& card : LayoutCards(form, panel, list, {0, 0, width, 0}, false)) {
         if (card.rect.y != rowTop) {
-            if (++row > rows) break;
+            ++row;
             rowTop = card.rect.y;
         }
-        bottom = std::max(bottom, card.rect.y + card.rect.h);
+        if (row <= rows) bottom = std::max(bottom, card.rect.y + card.rect.h);
+        tallest = std::max(tallest, card.rect.h);
     }
-    return bottom > 0 ? bottom + 2 * pad : 0.0f;
+    // As PlaceList needs it: the first rows without scrolling (the top pad, the rows and the gap
+    // after the last), and any later row whole once scrolled to.
+    return bottom > 0 ? std::max(bottom, tallest) + kGap + pad : 0.0f;
 }
 
 void Renderer::PlaceList(const UIFormLogic& form, const std::string& panel, ListContainer& list, Rect rect,
@@ -812,7 +816,9 @@ Renderer::Rect Renderer::MeasureDrawer(const UIFormLogic& form,
     m_focusables.resize(focusMark);
     m_scroll = scroll;
     const float lowest = kDrawer.y + kDrawer.h;
-    const float h = std::clamp(bottom - kGap + 2 * kDrawerPad, kDrawer.h, lowest - kDrawerHighest);
+    // The measure leaves a gap after the last row, which the real layout's share for the lists
+    // takes off again: kept, so the lists get back the height they were measured at.
+    const float h = std::clamp(bottom + 2 * kDrawerPad, kDrawer.h, lowest - kDrawerHighest);
     return {kDrawer.x, lowest - h, kDrawer.w, h};
 }
 

@@ -49,7 +49,9 @@ const char* const kUsageText =
     "          save (such as \"number\") or of the permanent record (such as \"diamond\") must\n"
     "          load as that record\n"
     "  check   report whether GlobalMgr.txt and PermanentMgr.txt in DIR/LocalFile/dataFile/\n"
-    "          (and their .bak files) are there, decrypt, parse and load\n"
+    "          (and their .bak files) are there, decrypt, parse and load; values in them no game\n"
+    "          can hold, which the game reads as the nearest it can, are named (\"repairing N\"),\n"
+    "          and the file still counts as ok\n"
     "  export  print both save files as one line of text (or write it to FILE) that import\n"
     "          takes back, here or on another machine with the same save key\n"
     "  import  read a line made by export from FILE or standard input, check all of it, copy\n"
@@ -153,10 +155,17 @@ KindGuess GuessKind(const OrderedJson& value) {
 }
 
 // Why the JSON text would not load as the record, as the game loads it; nothing when it would.
-std::optional<std::string> LoadProblem(RecordKind kind, std::string_view jsonText) {
+// `repairs`, when given, receives what the game would read as another value.
+std::optional<std::string> LoadProblem(RecordKind kind, std::string_view jsonText,
+                                       std::vector<std::string>* repairs = nullptr) {
+    const auto check = [repairs](auto record) -> std::optional<std::string> {
+        if (auto bad = FindUnparsableAmount(record)) return bad;
+        if (repairs) *repairs = RepairImpossibleValues(record);
+        return std::nullopt;
+    };
     try {
-        if (kind == RecordKind::Global) return FindUnparsableAmount(GlobalDataFromJsonText(jsonText));
-        return FindUnparsableAmount(PermanentDataFromJsonText(jsonText));
+        if (kind == RecordKind::Global) return check(GlobalDataFromJsonText(jsonText));
+        return check(PermanentDataFromJsonText(jsonText));
     } catch (const RecordJsonError& e) {
         return std::string(e.what());
     }
@@ -378,12 +387,14 @@ Inspection Inspect(const fs::path& path, RecordKind kind, const std::string& key
         r.stages = fmt::format("present, decrypts, does not parse ({})", *problem);
         return r;
     }
-    if (auto problem = LoadProblem(kind, *plain.text)) {
+    std::vector<std::string> notes;
+    if (auto problem = LoadProblem(kind, *plain.text, &notes)) {
         r.stages = fmt::format("present, decrypts, parses, does not load ({})", *problem);
         return r;
     }
     r.loads = true;
     r.stages = "present, decrypts, parses, loads";
+    if (!notes.empty()) r.stages += fmt::format(" (repairing {}: {})", notes.size(), fmt::join(notes, " "));
     return r;
 }
 

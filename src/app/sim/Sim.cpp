@@ -1,5 +1,6 @@
 #include "app/sim/Sim.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -102,6 +103,20 @@ private:
     void (*m_previousPipe)(int) = SIG_DFL;
 };
 
+// Why `file` cannot be (re)written, or an empty text: a directory or other non-file in its place,
+// or a file this user may not write. Found now, not after hours of simulation.
+std::string OutputFileProblem(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
+    if (!fs::exists(st)) return {};
+    if (fs::is_directory(st)) return "it is a directory";
+    if (!fs::is_regular_file(st)) return "it is not a regular file";
+    if (access(file.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
 // Whether files can be made in `dir`: found now, not after hours of simulation.
 std::string WritableProblem(const std::filesystem::path& dir) {
     std::string probe = (dir / ".idletree-sim-XXXXXX").string();
@@ -196,6 +211,12 @@ int Failure(const std::string& message) {
     return 1;
 }
 
+// Each on its own line.
+int Failures(const std::vector<std::string>& messages) {
+    for (const std::string& m : messages) fmt::print(stderr, "idletree sim: {}\n", m);
+    return 1;
+}
+
 }  // namespace
 
 std::string SimHelpText() {
@@ -207,7 +228,11 @@ std::string SimHelpText() {
         "combat as the window. It keeps the auto-attack and boss fights on, hires, buys the side\n"
         "panels' skills and enhancements and every layer's enhancements, skills and research (spells\n"
         "included) that it can afford, resets layers when its strategy says it pays, and enters\n"
-        "challenges when it has stalled.\n"
+        "challenges when it has stalled. It decides every half game second (every frame when\n"
+        "frames are longer). It leaves the bank businesses alone, the deposit of banks too: each\n"
+        "switch forces a bank reset that wipes gold, gold skills and energy points. Starting a\n"
+        "temple research forces a temple reset: it runs one at a time, the least advanced first,\n"
+        "and stops it once it has run 10 minutes (patient: 30) and gained a level.\n"
         "\n"
         "  --hours H          game hours to play (more than 0, at most {0:g})\n"
         "  --strategy NAME    greedy (default) or patient:\n"
@@ -228,7 +253,8 @@ std::string SimHelpText() {
         "                     copied; DIR itself is not written; a damaged save is an error);\n"
         "                     without it, a new game\n"
         "  --out DIR          where progress.csv, events.csv and progress.png go (default sim-out);\n"
-        "                     checked for writing before the run\n"
+        "                     the directory and the three files are checked for writing before\n"
+        "                     the run\n"
         "  --seed N           seed of the random generator (default 1: runs repeat exactly)\n"
         "  --step SECONDS     the frame, default 1/60 s as in the game, at most {1:g} s; a coarser\n"
         "                     frame runs faster but the results drift from real play\n"
@@ -338,12 +364,31 @@ int RunSim(const std::vector<std::string>& args) {
         return 0;
     }
 
+    // With descriptor 1 closed, the first file the run opens would take its place and the summary
+    // would land in it.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        return Failure("standard output is closed: the summary could not be written");
+    }
     const std::filesystem::path out(o.outDir);
+    const std::array<std::filesystem::path, 3> outputs = {out / "progress.csv", out / "events.csv",
+                                                          out / "progress.png"};
     if (const FsStatus made = FileSystem::CreateDirectories(out); !made) {
         return Failure(fmt::format("the output directory '{}' cannot be used: {}", out.string(), made.error));
     }
     if (const std::string problem = WritableProblem(out); !problem.empty()) {
         return Failure(fmt::format("the output directory '{}' cannot be written: {}", out.string(), problem));
+    }
+    {
+        std::vector<std::string> unusable;
+        for (const std::filesystem::path& file : outputs) {
+            if (const std::string problem = OutputFileProblem(file); !problem.empty()) {
+                unusable.push_back(fmt::format("'{}' cannot be written: {}", file.string(), problem));
+            }
+        }
+        if (!unusable.empty()) {
+            unusable.push_back("nothing was run");
+            return Failures(unusable);
+        }
     }
     if (o.dataDir && !FileSystem::IsDirectory(*o.dataDir)) {
         return Failure(fmt::format("the data directory '{}' {}", *o.dataDir,
@@ -412,7 +457,10 @@ int RunSim(const std::vector<std::string>& args) {
     const double total = o.hours * 3600.0;
     const auto frames = static_cast<long long>(std::llround(total / o.step));
     const long long decisionEvery = std::max(1LL, std::llround(kDecisionSeconds / o.step));
-    const long long sampleEvery = std::max(decisionEvery, std::llround(total / kTargetSamples / o.step));
+    // A row spans at least one tick: with coarse frames a shorter row would see no energy points
+    // added at all (the auto-attack spends them between ticks) and show nothing held.
+    const long long sampleEvery = std::max(
+        {decisionEvery, static_cast<long long>(kFramesPerTick), std::llround(total / kTargetSamples / o.step)});
 
     SimBot bot(o.strategy);
     SimRecord record;
@@ -432,7 +480,6 @@ int RunSim(const std::vector<std::string>& args) {
         }
         Engine::Frame(o.step);
         const double now = static_cast<double>(f) * o.step;
-        record.NoteEnergy();
         if (f % decisionEvery == 0) {
             GameUIForm* screen = GameApp::MainScreen();
             if (screen != nullptr) bot.Step(*screen, now);
@@ -454,11 +501,13 @@ int RunSim(const std::vector<std::string>& args) {
 
     const std::string title = fmt::format("Idle Tree simulator: {} strategy, {:g} game hours",
                                           SimStrategyName(o.strategy), o.hours);
-    for (const std::string& failed : {record.WriteProgressCsv(out / "progress.csv"),
-                                      record.WriteEventsCsv(out / "events.csv"),
-                                      WriteProgressChart(record.Samples(), title, out / "progress.png")}) {
-        if (!failed.empty()) return Failure(failed);
+    // Every file is tried, and every failure named.
+    std::vector<std::string> failures;
+    for (const std::string& failed : {record.WriteProgressCsv(outputs[0]), record.WriteEventsCsv(outputs[1]),
+                                      WriteProgressChart(record.Samples(), title, outputs[2])}) {
+        if (!failed.empty()) failures.push_back(failed);
     }
+    if (!failures.empty()) return Failures(failures);
 
     PlayerEntity& player = *GlobalCtr::I().Player;
     std::string unlocked;
@@ -477,8 +526,8 @@ int RunSim(const std::vector<std::string>& args) {
                static_cast<double>(frames) * o.step / 3600.0, frames, o.step);
     fmt::print("wall time:           {:.2f} s\n", wall);
     fmt::print("ticks per second:    {:.0f}\n", wall > 0 ? ticks / wall : 0.0);
-    // The bot decides every half game second whatever the frame, so a coarser frame says little
-    // about the pace of the game's own one.
+    // A coarser frame changes how often the bot decides (once a frame above half a second) and how
+    // much work a game second costs, so it says little about the pace of the game's own frame.
     if (ownRate) {
         fmt::print("game day at the game's own rate: {:.2f} s of wall time\n", gameDay);
     } else {

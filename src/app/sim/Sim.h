@@ -28,8 +28,8 @@ std::optional<SimOptions> ParseSimArgs(const std::vector<std::string>& args, std
 std::string SimHelpText();
 
 // Runs the simulator on the words after `sim`. Exit status: 0 done, 1 the run failed (a
-// directory that cannot be used, a file that cannot be written, a game that does not start),
-// 2 a usage error.
+// directory or output file that cannot be used, a file that cannot be written, standard output
+// closed, a game that does not start), 2 a usage error.
 int RunSim(const std::vector<std::string>& args);
 
 }  // namespace idletree

@@ -5,6 +5,7 @@
 #include "core/FieldTable.h"
 #include "core/GlobalCtr.h"
 #include "core/PlayerEntity.h"
+#include "layers/bd/BDEntity.h"
 #include "layers/tg/TGEntity.h"
 #include "persistence/GlobalMgr.h"
 #include "screens/CWUIForm.h"
@@ -62,7 +63,7 @@ void SimBot::Step(GameUIForm& mainScreen, double now) {
     // The higher layers spend their own currencies, so their order does not matter; top down.
     for (int i = LayerCount - 1; i >= 2; --i) {
         const Layer layer = AllLayers[i];
-        if (Player().Get(layer).LayerShown()) BuyFromLayerPanel(layer);
+        if (Player().Get(layer).LayerShown()) BuyFromLayerPanel(layer, now);
     }
     PlayChallenges(now);
     ResetIfItPays(now);
@@ -92,7 +93,32 @@ void SimBot::BuyFromSidePanels(GameUIForm& mainScreen) {
                                            [] { return OwnedMilestones(Layer::JX); });
 }
 
-void SimBot::BuyFromLayerPanel(Layer layer) {
+void SimBot::Research(double now) {
+    auto& bd = Player().Get<BDEntity>(Layer::BD);
+    const SimRuleSet rules = SimRules(m_strategy);
+    if (bd.building != 0) {
+        // Pressing the running research stops it; only once it has run its time and paid a level.
+        auto running = bd.BuyablesPool.find(bd.building);
+        if (running == bd.BuyablesPool.end() || running->second == nullptr) return;
+        if (now - m_researchSince < rules.researchSeconds || !(bd.Level(bd.building) > m_researchStartLevel)) return;
+        running->second->Buy();
+        ++m_purchases;
+        return;
+    }
+    // The least advanced research on offer (the lowest number among equals).
+    int pick = 0;
+    for (const auto& [key, item] : bd.BuyablesPool) {
+        if (item == nullptr || !item->Unl() || !item->CanAfford()) continue;
+        if (pick == 0 || bd.Level(key) < bd.Level(pick)) pick = key;
+    }
+    if (pick == 0) return;
+    m_researchSince = now;
+    m_researchStartLevel = bd.Level(pick);
+    bd.BuyablesPool.at(pick)->Buy();
+    ++m_purchases;
+}
+
+void SimBot::BuyFromLayerPanel(Layer layer, double now) {
     EntityBase& entity = Player().Get(layer);
     const LayerFieldTable& fields = LayerFields(layer);
     // Enhancements first: they come in order and each opens the next.
@@ -113,8 +139,14 @@ void SimBot::BuyFromLayerPanel(Layer layer) {
             if (OwnedUpgrades(layer) > before) ++m_purchases;
         }
     }
-    // Then research, spells and the other buyables, each as often as it can be afforded.
-    if (fields.buyables) {
+    // Then research, spells and the other buyables, each as often as it can be afforded. The
+    // bank's buyables are businesses, not purchases: each press of one forces a bank reset (gold,
+    // gold skills and energy points gone), so pressing them as purchases wipes every gain.
+    if (layer == Layer::BD) {
+        Research(now);
+        return;
+    }
+    if (fields.buyables && layer != Layer::BK) {
         for (const auto& [key, item] : fields.buyables->pool(entity)) {
             if (item == nullptr) continue;
             for (int n = 0; n < kMaxBuysPerItem && item->Unl() && item->CanAfford(); ++n) {

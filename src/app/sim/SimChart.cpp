@@ -4,6 +4,7 @@
 // with its own scale; the two share the time axis.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <cairo.h>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "app/sim/SimRecord.h"
+#include "platform/FileSystem.h"
 
 namespace idletree {
 
@@ -19,7 +21,9 @@ namespace {
 constexpr int kSeries = 1 + LayerCount;
 constexpr int kWidth = 1280;
 constexpr int kHeightOne = 720, kHeightTwo = 900;
-constexpr double kLeft = 80, kRight = 170, kTop = 50, kBottom = 60, kPanelGap = 24;
+constexpr double kMinLeft = 80, kRight = 170, kTop = 50, kBottom = 60, kPanelGap = 24;
+// The rotated y-axis title's baseline, and the room between it, the tick labels and the frame.
+constexpr double kTitleX = 22, kTitleGap = 8, kLabelGap = 8;
 
 struct Rgb {
     double r, g, b;
@@ -133,7 +137,9 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
     if (!layers.series.empty()) panels.push_back(std::move(layers));
 
     const int height = panels.size() == 1 ? kHeightOne : kHeightTwo;
-    const double plotW = kWidth - kLeft - kRight;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     const double panelH =
         (height - kTop - kBottom - kPanelGap * static_cast<double>(panels.size() - 1)) /
         static_cast<double>(panels.size());
@@ -142,16 +148,33 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
         panels[i].top = kTop + static_cast<double>(i) * (panelH + kPanelGap);
         panels[i].height = panelH;
     }
+    // The left margin holds the rotated axis titles and, right of them, the widest tick label:
+    // amounts of a hundred thousand decades and more make labels far wider than usual.
+    double titleRight = 0;
+    cairo_set_font_size(cr, 15);
+    for (const Panel& p : panels) {
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, p.yTitle.c_str(), &ext);
+        titleRight = std::max(titleRight, kTitleX + ext.y_bearing + ext.height);
+    }
+    double widestLabel = 0;
+    cairo_set_font_size(cr, 13);
+    for (const Panel& p : panels) {
+        for (const Tick& t : YTicks(p.lo, p.hi)) {
+            cairo_text_extents_t ext;
+            cairo_text_extents(cr, t.label.c_str(), &ext);
+            widestLabel = std::max(widestLabel, ext.width);
+        }
+    }
+    const double left = std::max(kMinLeft, std::ceil(titleRight + kTitleGap + widestLabel + kLabelGap));
+    const double plotW = kWidth - left - kRight;
     const Panel& last = panels.back();
     const double plotBottom = last.top + last.height;
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
-    cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    auto px = [&](double hours) { return kLeft + hours / tEnd * plotW; };
+    auto px = [&](double hours) { return left + hours / tEnd * plotW; };
     const double xStep = NiceStep(tEnd, 12);
     const auto xTicks = static_cast<int>(std::floor(tEnd / xStep + 1e-9));
     const auto& names = SimSeriesNames();
@@ -167,11 +190,11 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
         cairo_set_line_width(cr, 1);
         for (const Tick& t : YTicks(p.lo, p.hi)) {
             cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
-            cairo_move_to(cr, kLeft, py(t.log10));
-            cairo_line_to(cr, kLeft + plotW, py(t.log10));
+            cairo_move_to(cr, left, py(t.log10));
+            cairo_line_to(cr, left + plotW, py(t.log10));
             cairo_stroke(cr);
             cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-            Text(cr, kLeft - 8, py(t.log10) + 4, t.label, 1.0);
+            Text(cr, left - kLabelGap, py(t.log10) + 4, t.label, 1.0);
         }
         cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
         for (int i = 0; i <= xTicks; ++i) {
@@ -180,19 +203,19 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
         }
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_rectangle(cr, kLeft, p.top, plotW, p.height);
+        cairo_rectangle(cr, left, p.top, plotW, p.height);
         cairo_stroke(cr);
 
         cairo_set_font_size(cr, 15);
         cairo_save(cr);
-        cairo_translate(cr, 22, p.top + p.height / 2);
+        cairo_translate(cr, kTitleX, p.top + p.height / 2);
         cairo_rotate(cr, -M_PI / 2);
         Text(cr, 0, 0, p.yTitle, 0.5);
         cairo_restore(cr);
 
         // The lines; a stretch with nothing held is a gap.
         cairo_save(cr);
-        cairo_rectangle(cr, kLeft, p.top, plotW, p.height);
+        cairo_rectangle(cr, left, p.top, plotW, p.height);
         cairo_clip(cr);
         cairo_set_line_width(cr, 2);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -221,12 +244,12 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
         double ly = p.top + 10;
         for (int k : p.series) {
             cairo_set_source_rgb(cr, kColours[k].r, kColours[k].g, kColours[k].b);
-            cairo_rectangle(cr, kLeft + plotW + 15, ly - 9, 22, 10);
+            cairo_rectangle(cr, left + plotW + 15, ly - 9, 22, 10);
             cairo_fill(cr);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
             std::string label = names[k];
             std::replace(label.begin(), label.end(), '_', ' ');
-            Text(cr, kLeft + plotW + 45, ly, label, 0.0);
+            Text(cr, left + plotW + 45, ly, label, 0.0);
             ly += 22;
         }
     }
@@ -238,13 +261,22 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
         Text(cr, px(i * xStep), plotBottom + 18, fmt::format("{:g}", i * xStep), 0.5);
     }
     cairo_set_font_size(cr, 15);
-    Text(cr, kLeft + plotW / 2, height - 15, "game time (hours)", 0.5);
+    Text(cr, left + plotW / 2, height - 15, "game time (hours)", 0.5);
     cairo_set_font_size(cr, 18);
-    Text(cr, kLeft + plotW / 2, 30, title, 0.5);
+    Text(cr, left + plotW / 2, 30, title, 0.5);
 
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+    // Encoded in memory and written as the CSV files are, so a failure names its real cause (and
+    // an old chart stays whole) instead of Cairo's "error while writing to output stream".
+    std::string png;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
     cairo_surface_destroy(surface);
     // Cairo keeps its fonts for the process; the chart is drawn once, so they go now.
     cairo_debug_reset_static_data();
@@ -252,7 +284,8 @@ std::string WriteProgressChart(const std::vector<SimSample>& samples, const std:
     if (status != CAIRO_STATUS_SUCCESS) {
         return fmt::format("cannot write '{}': {}", file.string(), cairo_status_to_string(status));
     }
-    return {};
+    const FsStatus written = FileSystem::WriteAtomic(file, png);
+    return written ? std::string() : fmt::format("cannot write '{}': {}", file.string(), written.error);
 }
 
 }  // namespace idletree

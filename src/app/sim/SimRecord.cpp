@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include <fmt/format.h>
 
 #include "core/FieldTable.h"
 #include "core/GlobalCtr.h"
 #include "core/PlayerEntity.h"
+#include "events/Constant.h"
+#include "events/Messenger.h"
 #include "layers/tg/TGEntity.h"
 #include "persistence/GlobalMgr.h"
 #include "platform/FileSystem.h"
@@ -66,6 +69,18 @@ void SimRecord::Sample(double now) {
     s.level = ctr.globalMgr->Level();
     s.bestLevel = ctr.globalMgr->BestLevel();
     m_samples.push_back(s);
+}
+
+SimRecord::SimRecord() {
+    Messenger<>::AddListener(Constant::MoneyChange, Callback<>::Of<&SimRecord::NoteEnergy>(this));
+}
+
+SimRecord::~SimRecord() {
+    // The bus may have been dropped already (a restart of the process state): nothing to remove.
+    try {
+        Messenger<>::RemoveListener(Constant::MoneyChange, Callback<>::Of<&SimRecord::NoteEnergy>(this));
+    } catch (const std::exception&) {
+    }
 }
 
 void SimRecord::NoteEnergy() {

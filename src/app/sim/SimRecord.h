@@ -36,10 +36,17 @@ const std::array<std::string, 1 + LayerCount>& SimSeriesNames();
 
 class SimRecord {
 public:
+    // Keeps the energy points' peak from every change of them (the "MoneyChange" broadcast), so
+    // what a tick adds counts even when the auto-attack spends it within the same frame.
+    SimRecord();
+    ~SimRecord();
+    SimRecord(const SimRecord&) = delete;
+    SimRecord& operator=(const SimRecord&) = delete;
+
     // Reads the game now: a sample, and an event for everything that changed since the last look.
     // The first look records what is already there (a loaded save) at its time.
     void Sample(double now);
-    // Call once a frame: keeps the most energy points held since the last sample.
+    // Keeps the most energy points held since the last sample; called on every change of them.
     void NoteEnergy();
     void Watch(double now);
 

@@ -25,11 +25,12 @@ struct SimRuleSet {
     double challengeStall;     // seconds without any reset before the bot tries a challenge
     double challengeGiveUp;    // seconds in a challenge before the bot leaves it unfinished
     double staticWaitSeconds;  // a static layer resets no sooner than this after its last reset
+    double researchSeconds;    // a temple research runs at least this long, and until it gains a level
 };
 
 inline constexpr SimRuleSet SimRules(SimStrategy s) {
-    return s == SimStrategy::Greedy ? SimRuleSet{1.0, 120.0, 0.1, 300.0, 600.0, 0.0}
-                                    : SimRuleSet{3.0, 600.0, 0.5, 1200.0, 1800.0, 300.0};
+    return s == SimStrategy::Greedy ? SimRuleSet{1.0, 120.0, 0.1, 300.0, 600.0, 0.0, 600.0}
+                                    : SimRuleSet{3.0, 600.0, 0.5, 1200.0, 1800.0, 300.0, 1800.0};
 }
 
 // Whether resetting a layer pays. A static layer (costs climb with each point) gains one point at a

@@ -34,6 +34,8 @@ void BDEntity::StartData() {
     // Every research has a level, so readers never meet a missing key.
     for (const auto& entry : BuyablesPool) BuyablesLevelList.try_emplace(entry.first, BigDouble::Zero);
     unl = record.BD_Unl();
+    // From the temples at once: point generation and gold read it before the first tick does.
+    penalty = BigDouble::One / BigDouble::Max(points, BigDouble::One);
 }
 
 BigDouble BDEntity::Level(int k) const {

@@ -19,7 +19,7 @@ LayerFieldTable MakeBKFields() {
 
     LayerFieldTable t;
     t.fields = CommonLayerFields().Append(own.Over<EntityBase>());
-    t.buyables = BuyableAccess::InMap(&BankEntity::BuyablesPool, &BankEntity::BuyablesLevelList);
+    t.buyables = BuyableAccess::InMap(&BankEntity::BuyablesPool, &BankEntity::BuyablesLevelList, true);
     return t;
 }
 

@@ -87,6 +87,10 @@ public:
         BankEntity& bk = Bk();
         if (bk.banking() == mode) bk.BuyablesLevelList[id] = BigDouble::Max(Measured(), bk.Deposit(id));
         bk.Setbanking(bk.banking() == mode ? 0 : mode);
+        // Every business starts its clock and its speed from nothing, even one switched on
+        // before a tick has seen the last one end.
+        bk.bankTime = BigDouble::Zero;
+        bk.speed = BigDouble::Zero;
         AfterSwitch();
         Player().DoReset(Layer::BK, true);
     }

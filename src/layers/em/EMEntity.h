@@ -14,9 +14,13 @@ public:
     // Why a level list cannot be the clerics' (a level for each buyable after index 0, as the
     // loader makes it); empty when it can.
     static std::string LevelListProblem(const std::vector<int>& levels) {
-        if (levels.size() >= BuyableCount + 1) return {};
-        return "the list needs a level for each of the " + std::to_string(BuyableCount) +
-               " buyables after its first entry (" + std::to_string(BuyableCount + 1) + " entries)";
+        if (levels.size() < BuyableCount + 1)
+            return "the list needs a level for each of the " + std::to_string(BuyableCount) +
+                   " buyables after its first entry (" + std::to_string(BuyableCount + 1) + " entries)";
+        for (int level : levels) {
+            if (level < 0) return "a level is never below 0 (" + std::to_string(level) + ")";
+        }
+        return {};
     }
 
     BigDouble WorkDone = BigDouble::Zero;          // exorcisms

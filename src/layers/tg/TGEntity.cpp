@@ -7,6 +7,7 @@
 #include "events/Constant.h"
 #include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
+#include "layers/bk/BankEntity.h"
 #include "layers/jx/JXEntity.h"
 #include "layers/mg/MGEntity.h"
 #include "persistence/GlobalMgr.h"
@@ -64,8 +65,13 @@ void TGEntity::CompleteChalls() {
         return;
     }
     if (GlobalCtr::I().Number() >= it->second->Goal()) {
-        ChallsList->push_back(nowChall);
+        const int done = nowChall;
+        ChallsList->push_back(done);
         nowChall = 0;
+        // Challenges 5 and 6 hold the bank in their business while they run; it ends with them
+        // (the bank is hidden meanwhile, so nothing else could).
+        auto& bank = Player().Get<BankEntity>(Layer::BK);
+        if ((done == 5 && bank.banking() == 3) || (done == 6 && bank.banking() == 4)) bank.Setbanking(0);
     }
 }
 

@@ -235,15 +235,17 @@ public:
 protected:
     BigDouble ComputeEffect() override {
         const BigDouble k = K();
+        // Blood of 1 or less would make the factor a loss, down to minus infinity at none.
+        if (!(k > BigDouble::One)) return BigDouble::One;
         const BigDouble base = k.Pow(0.25);
         const BigDouble power = base.Pow(k + BigDouble::One);
         // The power leaves the number range once blood passes about 1E18, while its logarithm,
         // (K + 1) · log100(K^0.25), is still an ordinary number: taken that way the gain stays
         // finite instead of turning the spellcasters (and everything after them) infinite.
-        const double lg = power.IsInfinity() && base.IsFinite() && base > BigDouble::Zero
-                              ? (k + BigDouble::One).ToDouble() * base.Log(100.0)
-                              : power.Log(100.0);
-        BigDouble e(lg + 1.0);
+        // (K + 1 itself passes the doubles' range long before the logarithm would.)
+        BigDouble e = power.IsInfinity() && base.IsFinite() && base > BigDouble::Zero
+                          ? (k + BigDouble::One) * BigDouble(base.Log(100.0)) + BigDouble::One
+                          : BigDouble(power.Log(100.0) + 1.0);
         if (U40()) e = e.Pow(0.35);
         return e;
     }
@@ -282,7 +284,9 @@ protected:
         WIEntity& wi = Wi();
         const BigDouble k = K();
         const BigDouble b = k.Pow(0.4).Pow(k + BigDouble::One);
-        BigDouble e(e100.Log(b) + 1.0);
+        // Blood of 1 or less gives a base of 1 or less, whose logarithm would make the factor
+        // infinite, negative or not a number, and blood with it: such blood adds nothing.
+        BigDouble e = b > BigDouble::One ? BigDouble(e100.Log(b) + 1.0) : BigDouble::One;
         if (with29 && wi.HaveUpg(29)) e *= wi.ItemPool.at(29)->Effect();
         if (U40()) e = e.Pow(0.2);
         e = RootCap(e, e160, e160, 3);
