@@ -99,7 +99,7 @@ public:
     // Widened first: BigDouble(0.05f) holds 0.05000000074505806.
     BigDouble(float v) noexcept : BigDouble(FromDouble(static_cast<double>(v))) {}
     template <std::integral I>
-    BigDouble(I v) noexcept : BigDouble(FromDouble(static_cast<double>(v))) {}
+    BigDouble(I v) noexcept : BigDouble(FromInteger(v)) {}
 
     // m × 10^e, normalised; an exponent that runs past the limits saturates.
     static BigDouble FromMantissaExponent(double m, std::int64_t e) noexcept {
@@ -407,6 +407,15 @@ private:
     }
     // The rest of FromDouble, out of line so that the operators calling it stay small.
     static BigDouble FromDoubleOutside(double v) noexcept;
+
+    // A whole number below 2^51 needs no short-digit check (its mantissa divides exactly), so it
+    // normalises inline: the formulas' constants (BigDouble(100)) then fold at compile time.
+    template <std::integral I>
+    static BigDouble FromInteger(I v) noexcept {
+        const double d = static_cast<double>(v);
+        if (std::fabs(d) < 0x1p51) return Normalise(d);
+        return FromDouble(d);
+    }
 
     // The nearest normalised form of v. The binary exponent gives the decimal one to within
     // one, a table compare settles it; then one division or multiplication by a power of ten
