@@ -87,6 +87,11 @@ struct GlobalData {
     std::vector<int> tg_ChallsList;
 
     std::vector<double> guyongStartDps;
+    // The number of the last offer of time away paid into this record (0: none), and when it was
+    // paid (a timestamp). Kept beside the gold it paid: after a crash between the saves of the two
+    // files, a permanent record that missed the payment is brought up to it at the next start.
+    std::int64_t offlinePaidId = 0;
+    std::int64_t offlinePaidTo = 0;
 };
 
 }  // namespace idletree

@@ -38,6 +38,8 @@ struct PermanentData {
     // seconds. A game that ends before the player takes it offers it again at the next start.
     std::string offlineOwedGold = "0";
     double offlineOwedSeconds = 0;
+    // That offer's number; the game record holds the number of the last one paid.
+    std::int64_t offlineOwedId = 0;
 };
 
 }  // namespace idletree

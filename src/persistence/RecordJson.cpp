@@ -123,6 +123,8 @@ void VisitGlobal(Record& d, Visitor& v) {
     v("tg_ChallsList", d.tg_ChallsList);
 
     v("guyongStartDps", d.guyongStartDps);
+    v("offlinePaidId", d.offlinePaidId);
+    v("offlinePaidTo", d.offlinePaidTo);
 }
 
 template <class Record, class Visitor>
@@ -155,6 +157,7 @@ void VisitPermanent(Record& d, Visitor& v) {
     v("AutoFinderUpgrade", d.AutoFinderUpgrade);
     v("offlineOwedGold", d.offlineOwedGold);
     v("offlineOwedSeconds", d.offlineOwedSeconds);
+    v("offlineOwedId", d.offlineOwedId);
 }
 
 // ---- writing -------------------------------------------------------------------------------

@@ -146,6 +146,10 @@ void GameUIForm::OnOpen(const std::any&) {
     ShowBossTime();
     ShowGold();
 
+    // A payment of time away that reached the game's file and not the permanent one (the game
+    // ended between the two) counts before any time away is measured.
+    OfflineUIForm::SettleSavedPayment();
+
     // Boosts still running resume with what is left of them; those that ran out show nothing.
     // Time away is measured from the leaving time, never from a clock set back behind it: a clock
     // moved back must not lengthen a boost, so what was left at leaving is kept from now on.

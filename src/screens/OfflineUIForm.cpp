@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "core/BigNumExtension.h"
 #include "core/GlobalCtr.h"
@@ -12,6 +15,7 @@
 #include "core/PlayerEntity.h"
 #include "layers/zf/ZFEntity.h"
 #include "persistence/DataManagerPool.h"
+#include "persistence/GlobalMgr.h"
 #include "persistence/PermanentCtr.h"
 #include "platform/AdService.h"
 #include "platform/Clock.h"
@@ -67,7 +71,12 @@ void OfflineUIForm::OnOpen(const std::any& userData) {
     // added when it counts as one (two minutes or more); the caller opens the form for the owed
     // offer alone otherwise.
     const Owed owed = StoredOwed();
-    if (owed.seconds > 0 || owed.gold > BigDouble::Zero) {
+    const bool joined = owed.seconds > 0 || owed.gold > BigDouble::Zero;
+    // A new offer gets a number of its own; one kept from the last run keeps its own (one kept by
+    // an older game, which had none, gets one now).
+    const PermanentMgr* kept = PermanentCtr::I().m_permanentMgr;
+    if (!joined || (kept != nullptr && kept->Data().offlineOwedId == 0)) NumberNewOffer();
+    if (joined) {
         if (m_awaySeconds < static_cast<double>(MinAbsenceSeconds)) {
             offlineGen = BigDouble::Zero;
             m_awaySeconds = 0.0;
@@ -87,6 +96,32 @@ void OfflineUIForm::MeasuredUpTo(std::int64_t at) {
     // (Never back: a clock set back keeps the later leaving time, as the boosts expect.)
     const PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
     if (p != nullptr && at > p->Data().offlineTime) PermanentCtr::I().SetOfflineTime(at);
+}
+
+void OfflineUIForm::SettleSavedPayment() {
+    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    const GlobalMgr* g = GlobalCtr::I().globalMgr;
+    if (p == nullptr || g == nullptr || g->Data().offlinePaidId == 0) return;
+    PermanentData& d = p->Data();
+    const std::int64_t paid = g->Data().offlinePaidId;
+    const bool owes = HasStoredOwed();
+    // Up to date: the permanent record knows of that payment (it was saved after it).
+    if (d.offlineOwedId > paid || (d.offlineOwedId == paid && !owes)) return;
+    Log::Warning(fmt::format("The permanent record was saved before offer {0} of time away was paid (the game "
+                             "ended between the two saves): it is taken as paid.", paid));
+    d.offlineOwedGold = "0";
+    d.offlineOwedSeconds = 0;
+    d.offlineOwedId = paid;
+    if (g->Data().offlinePaidTo > d.offlineTime) d.offlineTime = g->Data().offlinePaidTo;
+}
+
+void OfflineUIForm::NumberNewOffer() {
+    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    if (p == nullptr) return;
+    const GlobalMgr* g = GlobalCtr::I().globalMgr;
+    const std::int64_t paid = g != nullptr ? g->Data().offlinePaidId : 0;
+    const std::int64_t last = std::max(p->Data().offlineOwedId, paid);
+    p->Data().offlineOwedId = last < std::numeric_limits<std::int64_t>::max() ? std::max<std::int64_t>(last, 0) + 1 : 1;
 }
 
 OfflineUIForm::Owed OfflineUIForm::StoredOwed() {
@@ -164,6 +199,12 @@ void OfflineUIForm::OnClose(bool, const std::any&) {
 
 void OfflineUIForm::Pay(Offer& offer, const BigDouble& gold) {
     offer.paid = true;
+    // The game record takes the gold and the offer's number together, in one file.
+    PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
+    if (GlobalMgr* g = GlobalCtr::I().globalMgr; g != nullptr && p != nullptr) {
+        g->Data().offlinePaidId = p->Data().offlineOwedId;
+        g->Data().offlinePaidTo = TimeHelper::ToTimestampLong(Clock::Current().Now());
+    }
     // Nothing is owed any more. (The leaving time is left alone: it follows the game while it is
     // played, and a video that pays while the player is away must not cut that absence short.)
     StoreOwed(BigDouble::Zero, 0.0);

@@ -48,6 +48,10 @@ public:
     // Whether the permanent record holds an offer a run showed and nobody took (a game ended
     // before the player took it): the next start offers it again.
     static bool HasStoredOwed();
+    // A game that ended after its record was saved with an offer's gold and before the permanent
+    // record was saved without that offer: the permanent record is brought up to the payment
+    // (the offer is no longer owed, nor its time away measured again). Runs once both are loaded.
+    static void SettleSavedPayment();
 
     // Shorter times away pay nothing.
     static constexpr std::int64_t MinAbsenceSeconds = 120;
@@ -71,6 +75,8 @@ private:
         double seconds = 0.0;
     };
     static Owed StoredOwed();
+    // Gives the offer about to be stored a number no earlier offer had.
+    static void NumberNewOffer();
     // Kept in the permanent record while the offer stands, so that it outlives the run.
     static void StoreOwed(const BigDouble& gold, double seconds);
     static void MeasuredUpTo(std::int64_t at);

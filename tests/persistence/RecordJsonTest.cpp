@@ -110,6 +110,8 @@ GlobalData FullGlobal() {
     d.tg_MialStonList = {0, 6};
     d.tg_ChallsList = {1, 2};
     d.guyongStartDps = {5, 12.25};
+    d.offlinePaidId = 8;
+    d.offlinePaidTo = 1767600000000;
     return d;
 }
 
@@ -143,6 +145,7 @@ PermanentData FullPermanent() {
     d.AutoFinderUpgrade = true;
     d.offlineOwedGold = "2.5E7";
     d.offlineOwedSeconds = 3600.5;
+    d.offlineOwedId = 9;
     return d;
 }
 
@@ -161,7 +164,7 @@ const std::vector<std::string> kGlobalKeys = {
     "wi_currentPoint", "wi_maxPoint", "wi_totalPoint", "wi_buyables", "wi_upgradeList", "tg_unl", "tg_elo",
     "tg_AutoAutoToggles", "tg_autoWorkerUpgrade", "tg_autoFinderUpgrade", "tg_autoSpells",
     "tg_autoSpellRebuyables", "tg_currentPoint", "tg_maxPoint", "tg_totalPoint", "tg_nowChall", "tg_buyables",
-    "tg_MialStonList", "tg_ChallsList", "guyongStartDps",
+    "tg_MialStonList", "tg_ChallsList", "guyongStartDps", "offlinePaidId", "offlinePaidTo",
 };
 
 const std::vector<std::string> kPermanentKeys = {
@@ -170,7 +173,7 @@ const std::vector<std::string> kPermanentKeys = {
     "lijishouyiTimeCount", "count5", "count10", "count100", "isJoinQQ", "ad_automateZFCount",
     "ad_automateZFEndTime", "ad_automateEMEndTime", "ad_AutomateEMUpgEndTime", "ad_AutomateJXEndTime",
     "ad_AutomateSPEndTime", "AutoSpellRebuyables", "AutoWorkerUpgrade", "AutoFinderUpgrade",
-    "offlineOwedGold", "offlineOwedSeconds",
+    "offlineOwedGold", "offlineOwedSeconds", "offlineOwedId",
 };
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& j) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "core/BigDouble.h"
@@ -15,6 +16,7 @@
 #include "core/ProcessState.h"
 #include "layers/bk/BankEntity.h"
 #include "layers/zf/ZFEntity.h"
+#include "persistence/DataManagerBase.h"
 #include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
 #include "persistence/PermanentMgr.h"
@@ -43,6 +45,7 @@ protected:
         Boot();
     }
     void TearDown() override {
+        DataManagerBase::SetSaveHook({});
         ResetProcessState();
         Clock::UseReal();
     }
@@ -203,6 +206,37 @@ TEST_F(OfflineTest, DoublingPaysTwiceTheOfferAfterTheVideoAndShowsItWithTheGoldI
 
     Ticks(2);
     EXPECT_EQ(ZF().points, before + offer * BigDouble(2));
+}
+
+// The gold goes to the game record and the offer it clears to the permanent one: a game that ends
+// after the first file is saved and before the second (a kill, a full disk) must neither pay the
+// offer again nor lose it. Taken, and taken doubled by the video, which saves at once.
+TEST_F(OfflineTest, AnOfferPaidIntoASavedGameIsNotOfferedAgainWhenTheOtherFileWasNotSaved) {
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "doubled" : "taken");
+        AwayFor(3600);
+        ASSERT_NE(Popup(), nullptr);
+        const BigDouble paid = Popup()->offlineGen * BigDouble(doubled ? 2 : 1);
+        const BigDouble before = ZF().points;
+        DataManagerBase::SetSaveHook([](const std::string& key) {
+            if (key == "PermanentMgr") throw std::runtime_error("the disk is full");
+        });
+        if (doubled) {
+            ASSERT_TRUE(Click(*Popup(), "btn_DoubleMoney"));
+            ASSERT_TRUE(AdService::Complete());
+        } else {
+            ASSERT_TRUE(Click(*Popup(), "btn_CloseBefore"));
+        }
+        DataManagerPool::Instance().SaveData();
+        DataManagerBase::SetSaveHook({});
+        ASSERT_EQ(ZF().points, before + paid);
+
+        Boot();
+        EXPECT_EQ(ZF().points, before + paid);
+        EXPECT_EQ(Popup(), nullptr);
+        EXPECT_FALSE(OfflineUIForm::HasStoredOwed());
+        DataManagerPool::Instance().SaveData();
+    }
 }
 
 TEST_F(OfflineTest, AnOfferTakenWhileItsVideoPlaysIsNotPaidAgain) {

@@ -253,7 +253,9 @@ const FieldTable<GlobalMgr>& RecordFields() {
             .Field("tg_buyables", IDLETREE_RECORD(tg_buyables))
             .Field("tg_MialStonList", IDLETREE_RECORD(tg_MialStonList))
             .Field("tg_ChallsList", IDLETREE_RECORD(tg_ChallsList))
-            .Field("guyongStartDps", IDLETREE_RECORD(guyongStartDps));
+            .Field("guyongStartDps", IDLETREE_RECORD(guyongStartDps))
+            .Field("offlinePaidId", IDLETREE_RECORD(offlinePaidId))
+            .Field("offlinePaidTo", IDLETREE_RECORD(offlinePaidTo));
         FieldTable<GlobalMgr> t = std::move(r).Table();
         CheckCoversRecord<GlobalData>(t, "game record");
         return t;
@@ -307,7 +309,8 @@ const FieldTable<PermanentMgr>& PermanentFields() {
             .Property("AutoWorkerUpgrade", IDLETREE_PERMANENT(AutoWorkerUpgrade), &PermanentMgr::SetAutoWorkerUpgrade)
             .Property("AutoFinderUpgrade", IDLETREE_PERMANENT(AutoFinderUpgrade), &PermanentMgr::SetAutoFinderUpgrade)
             .Field("offlineOwedGold", IDLETREE_PERMANENT(offlineOwedGold))
-            .Field("offlineOwedSeconds", IDLETREE_PERMANENT(offlineOwedSeconds));
+            .Field("offlineOwedSeconds", IDLETREE_PERMANENT(offlineOwedSeconds))
+            .Field("offlineOwedId", IDLETREE_PERMANENT(offlineOwedId));
         FieldTable<PermanentMgr> t = std::move(r).Table();
         CheckCoversRecord<PermanentData>(t, "permanent record");
         return t;
