@@ -8,6 +8,7 @@
 #include "events/Constant.h"
 #include "events/Messenger.h"
 #include "layers/bd/BDEntity.h"
+#include "layers/bk/BankEntity.h"
 #include "layers/jx/JXEntity.h"
 #include "layers/mg/MGEntity.h"
 #include "layers/tg/TGEntity.h"
@@ -380,6 +381,26 @@ TEST_F(TGEntityTest, EnteringAndSwitchingDoNotReset) {
     TG().EnterChalls(0);
     EXPECT_TRUE(TG().HaveChalls(3));
     EXPECT_TRUE(Record().TG_ChallsList() == std::vector<int>{2});
+}
+
+TEST_F(TGEntityTest, SwitchingAwayFromChallengeFiveOrSixEndsTheBusinessItForced) {
+    auto& bank = L<BankEntity>(Layer::BK);
+    // {from, to, the business left after a tick}: the new challenge forces its own or none.
+    const struct { int from, to, after; } cases[] = {{5, 6, 4}, {6, 5, 3}, {5, 1, 0}, {6, 2, 0}};
+    for (const auto& c : cases) {
+        bank.Setbanking(0);
+        TG().EnterChalls(c.from);
+        Player().OnUpdate(0.1f, 0.1f);
+        ASSERT_EQ(bank.banking(), c.from == 5 ? 3 : 4);
+        TG().EnterChalls(c.to);
+        Player().OnUpdate(0.1f, 0.1f);
+        EXPECT_EQ(bank.banking(), c.after) << c.from << " -> " << c.to;
+    }
+    // A business the player chose outside any challenge is not touched by entering one.
+    TG().SetNowChalls(0);
+    bank.Setbanking(2);
+    TG().EnterChalls(1);
+    EXPECT_EQ(bank.banking(), 2);
 }
 
 TEST_F(TGEntityTest, LeavingResetsTheTombsAndTheLowerLayersAndHidesChallengeOne) {

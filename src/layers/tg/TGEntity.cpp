@@ -23,6 +23,14 @@ bool Contains(const std::vector<int>* list, int id) {
     return list != nullptr && std::find(list->begin(), list->end(), id) != list->end();
 }
 
+// Challenges 5 and 6 hold the bank in their business while they run; it ends with them however
+// they stop (the bank is hidden meanwhile, and the business may not even be unlocked, so nothing
+// else could end it).
+void EndForcedBusiness(int chall) {
+    auto& bank = Player().Get<BankEntity>(Layer::BK);
+    if ((chall == 5 && bank.banking() == 3) || (chall == 6 && bank.banking() == 4)) bank.Setbanking(0);
+}
+
 }  // namespace
 
 void TGEntity::Init() {
@@ -68,10 +76,7 @@ void TGEntity::CompleteChalls() {
         const int done = nowChall;
         ChallsList->push_back(done);
         nowChall = 0;
-        // Challenges 5 and 6 hold the bank in their business while they run; it ends with them
-        // (the bank is hidden meanwhile, so nothing else could).
-        auto& bank = Player().Get<BankEntity>(Layer::BK);
-        if ((done == 5 && bank.banking() == 3) || (done == 6 && bank.banking() == 4)) bank.Setbanking(0);
+        EndForcedBusiness(done);
     }
 }
 
@@ -128,6 +133,12 @@ void TGEntity::EnterChalls(int id) {
     auto it = ChallsPool.find(id);
     if (it == ChallsPool.end() || it->second == nullptr || DoneChalls(id)) return;
     SetNowChalls(id);
+}
+
+void TGEntity::SetNowChalls(int id) {
+    // Switching abandons the running challenge without a reset, so its business must end here.
+    if (id != nowChall) EndForcedBusiness(nowChall);
+    nowChall = id;
 }
 
 void TGEntity::LeaveChalls() {

@@ -51,13 +51,14 @@ public:
     bool HaveChalls(int id) const { return id == nowChall; }
     // Challenge k has been completed.
     bool DoneChalls(int id) const;
-    void SetNowChalls(int id) { nowChall = id; }
+    // Sets the running challenge; one that stops running ends the bank business it forced.
+    void SetNowChalls(int id);
     // Records the running challenge as completed when the energy points have reached its goal.
     // Every reset runs this first, before anything is cleared.
     void CompleteChalls();
 
-    // Starts challenge k, abandoning a running one; no reset. An id outside the pool or a
-    // completed challenge is ignored.
+    // Starts challenge k, abandoning a running one and ending the bank business it forced; no
+    // reset. An id outside the pool or a completed challenge is ignored.
     void EnterChalls(int id);
     // Gives up the running challenge: the tombs and the lower layers are reset (whatever
     // milestone 6 says) and no challenge runs. Does nothing when none runs.
