@@ -16,14 +16,35 @@
 #include "core/RandomHelper.h"
 #include "persistence/DesTool.h"
 #include "persistence/GamePath.h"
+#include "persistence/SaveTransfer.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SessionLock.h"
+#include "platform/SettingsStore.h"
 
 using namespace idletree;
+
+namespace {
+
+// A save file (or its backup) in the data directory that has the form of an encrypted save but
+// does not decrypt with the key: it was made with another one. Its name, else empty.
+std::string SaveOfAnotherKey(const std::filesystem::path& dataDirectory, const std::string& key) {
+    const std::filesystem::path saves = dataDirectory / "LocalFile" / "dataFile";
+    for (const char* name : {SaveTransfer::GlobalFile, SaveTransfer::PermanentFile}) {
+        for (const std::filesystem::path& file : {saves / name, FileSystem::BackupPath(saves / name)}) {
+            const auto text = FileSystem::ReadText(file);
+            if (!text) continue;
+            const DesResult plain = DesTool::DecryptString(*text.value, key);
+            if (!plain && plain.otherKeyPossible) return file.string();
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
@@ -101,6 +122,18 @@ int main(int argc, char** argv) {
                        "stay as they are (README, \"The save key\")\n",
                        key.source);
             return 1;
+        } else if (!key.settingsProblem.empty()) {
+            // Settings the game cannot read leave it the built-in key: saves made with the key they
+            // held would be set aside as damaged and a new game saved over them.
+            if (const std::string other = SaveOfAnotherKey(dir, key.key); !other.empty()) {
+                fmt::print(stderr,
+                           "idletree: the settings '{}' cannot be used ({}), and the save '{}' does not open with the "
+                           "built-in key the game would use instead: the game does not start, so that the saves stay "
+                           "as they are; mend the settings or set the key in {} (README, \"The save key\")\n",
+                           (dir / SettingsStore::FileName).string(), key.settingsProblem, other,
+                           DesTool::KeyEnvironmentVariable);
+                return 1;
+            }
         }
     }
     if (line.command == "console") return RunConsole(line);

@@ -111,7 +111,10 @@ DesTool::KeyInForce DesTool::KeyFor(const std::filesystem::path& dataDirectory) 
         }
     }
     const auto it = settings.find(SettingKey::DesKey);
-    if (it != settings.end() && it->is_string()) {
+    if (it != settings.end() && !it->is_string()) {
+        // The game reads only a text there: a key written as a number is not used.
+        k.settingsProblem = fmt::format("the value of '{}' is not text", SettingKey::DesKey);
+    } else if (it != settings.end()) {
         k.key = it->get<std::string>();
         k.source = fmt::format("the setting {} in '{}'", SettingKey::DesKey, file.string());
     }

@@ -149,6 +149,25 @@ elseif(CASE STREQUAL "settings_not_json")
     string(APPEND failures "\nthe game did not save after using the default settings")
   endif()
 
+  # Saves made with another key: settings the game cannot read (not JSON, or a key that is not
+  # text) would leave it the built-in key, so it does not start and the saves stay as they are.
+  file(WRITE "${WORK}/save.console" "save\n")
+  set(ENV{IDLETREE_SAVE_KEY} "Other123")
+  expect_run(ARGS console --data-dir "${WORK}/keyed" --clock 2026-01-05T10:00:00 "${WORK}/save.console" RC 0)
+  unset(ENV{IDLETREE_SAVE_KEY})
+  file(READ "${WORK}/keyed/LocalFile/dataFile/GlobalMgr.txt" keyedSave)
+  foreach(settings "{\"Save.DesKey\": \"Other123\", oops" "{\"Save.DesKey\": 12345678}")
+    file(WRITE "${WORK}/keyed/settings.json" "${settings}")
+    expect_run(ARGS console --data-dir "${WORK}/keyed" --clock 2026-01-05T10:00:00 "${WORK}/save.console"
+               RC 1 ERR "settings\\.json' cannot be used" "does not open with the built-in key" "does not start")
+    expect_file("${WORK}/keyed/LocalFile/dataFile/GlobalMgr.txt" "${keyedSave}")
+    expect_file("${WORK}/keyed/settings.json" "${settings}")
+  endforeach()
+  file(GLOB aside "${WORK}/keyed/LocalFile/dataFile/*corrupt*")
+  if(aside)
+    string(APPEND failures "\nsaves were set aside: ${aside}")
+  endif()
+
 elseif(CASE STREQUAL "font_not_font")
   # The setting names a text file: the window does not open, the message names the setting and
   # the font package, and nothing is written over.
