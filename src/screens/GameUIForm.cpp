@@ -53,6 +53,8 @@ constexpr double kAdBoxSeconds = 10.0;
 constexpr int kDiamondsPerAd = 100;
 // Less time away than this earns no offline gold.
 constexpr std::int64_t kOfflineMinMs = OfflineUIForm::MinAbsenceSeconds * 1000;
+// How far a boost's end time may lie beyond what its counter leaves before play brings it nearer.
+constexpr std::int64_t kBoostEndSlackMs = 1000;
 
 struct BoostInfo {
     const char* badge;
@@ -286,13 +288,21 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (m_seenTimer >= 1.0f) {
         m_seenTimer = 0.0f;
         UIFormManager& forms = UIFormManager::Instance();
-        // Never back: a clock set back during play must not make the boosts' time away look
-        // shorter at the next start (they are measured from the later of the two).
-        // (The stored value itself: a game that never left has none, which reads as now.)
-        const std::int64_t now = TimeHelper::ToTimestampLong(Clock::Current().Now());
-        const PermanentMgr* permanent = PermanentCtr::I().m_permanentMgr;
-        if (permanent != nullptr && Engine::HasFocus() && !forms.IsLoadingUIForm(UIFormId::OfflineUI) &&
-            now > permanent->Data().offlineTime) {
+        if (PermanentCtr::I().m_permanentMgr != nullptr && Engine::HasFocus() &&
+            !forms.IsLoadingUIForm(UIFormId::OfflineUI)) {
+            // It follows the clock back too (one that ran fast and was put right must not leave it
+            // in the future, where a crash would pay no time away and end every boost); so the
+            // boosts' end times are first brought to what their counters leave, as on leaving,
+            // and a clock set back does not lengthen them.
+            const std::int64_t now = TimeModule::GetNowTimeLong();
+            for (int i = 0; i < kBoostCount; ++i) {
+                const float remain = *m_boosts[static_cast<std::size_t>(i)].remain;
+                if (remain <= 0.0f) continue;
+                const std::int64_t byCounter =
+                    TimeHelper::AddMs(now, TimeHelper::SecondsToMs(static_cast<double>(remain)));
+                // Within a second the two only differ by the frames' rounding: left as it is.
+                if (TimeHelper::SubMs(BoostEndTime(i), byCounter) > kBoostEndSlackMs) SetBoostEndTime(i, byCounter);
+            }
             PermanentCtr::I().SetOfflineTime(now);
         }
     }
