@@ -62,8 +62,7 @@ std::optional<std::string> GlobalMgr::LoadStoredText(const std::string& text) {
     return std::nullopt;
 }
 
-void GlobalMgr::CopyLiveValues() {
-    GlobalData& d = m_globalData;
+void GlobalMgr::CopyLiveValues(GlobalData& d) {
     d.number = d.numberD.ToString("E");
     d.MonsterRealHealth = d.MonsterRealHealthD.ToString("E");
     d.MonsterMaxHealth = d.MonsterMaxHealthD.ToString("E");
@@ -133,7 +132,7 @@ void GlobalMgr::CopyLiveValues() {
 
 void GlobalMgr::OnSave() {
     RunSaveHook();
-    CopyLiveValues();
+    CopyLiveValues(m_globalData);
     WriteJsonText(m_globalData, m_jsonText);
     SaveLocalData(StoredText(m_jsonText));
 }

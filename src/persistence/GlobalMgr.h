@@ -179,13 +179,21 @@ public:
     std::vector<int>& TG_ChallsList() { return m_globalData.tg_ChallsList; }
     std::vector<double>& GuyongStartArrItemsDps() { return m_globalData.guyongStartDps; }
 
+    // The record as the next save would write it (the layers' live values copied in).
+    GlobalData RecordToSave() const {
+        GlobalData d = m_globalData;
+        CopyLiveValues(d);
+        return d;
+    }
+
 protected:
     std::optional<std::string> LoadStoredText(const std::string& text) override;
     void LoadDefaults() override { m_globalData = GlobalData(); }
 
 private:
-    // Copies the layers' live values into the record, in the order the file has them.
-    void CopyLiveValues();
+    // Copies the layers' live values into a record (this one's or a copy of it), in the order the
+    // file has them.
+    static void CopyLiveValues(GlobalData& d);
 
     GlobalData m_globalData;
 };

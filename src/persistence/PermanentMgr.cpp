@@ -37,6 +37,13 @@ std::optional<std::string> PermanentMgr::LoadStoredText(const std::string& text)
     return std::nullopt;
 }
 
+PermanentData PermanentMgr::RecordToSave() const {
+    PermanentData d = m_permanentData;
+    d.gadMoney = StoredAmountText(d.gadMoneyD);
+    d.diamond = StoredAmountText(d.diamondD);
+    return d;
+}
+
 void PermanentMgr::OnSave() {
     RunSaveHook();
     m_permanentData.gadMoney = StoredAmountText(m_permanentData.gadMoneyD);

@@ -19,6 +19,8 @@ public:
 
     PermanentData& Data() { return m_permanentData; }
     const PermanentData& Data() const { return m_permanentData; }
+    // The record as the next save would write it.
+    PermanentData RecordToSave() const;
 
     bool IsJoinQQ() const { return m_permanentData.isJoinQQ; }
     void SetIsJoinQQ(bool v) { m_permanentData.isJoinQQ = v; }

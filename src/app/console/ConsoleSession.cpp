@@ -1,9 +1,11 @@
 #include "app/console/ConsoleSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <charconv>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,10 @@
 #include "core/ProcessState.h"
 #include "events/Messenger.h"
 #include "persistence/DataManagerPool.h"
+#include "persistence/GlobalMgr.h"
+#include "persistence/PermanentCtr.h"
+#include "persistence/PermanentMgr.h"
+#include "persistence/RecordJson.h"
 #include "platform/AdService.h"
 #include "platform/ChangeCount.h"
 #include "platform/Clock.h"
@@ -34,6 +40,22 @@
 namespace idletree {
 
 namespace {
+
+// What the loader would refuse or repair in the records the next save would write.
+std::vector<std::string> SaveProblems() {
+    std::vector<std::string> problems;
+    if (GlobalMgr* g = GlobalCtr::Exists() ? GlobalCtr::I().globalMgr : nullptr) {
+        GlobalData probe = g->RecordToSave();
+        if (auto bad = FindUnparsableAmount(probe)) problems.push_back(*bad + ": the game would not load a save holding it");
+        for (std::string& note : RepairImpossibleValues(probe)) problems.push_back(std::move(note));
+    }
+    if (const PermanentMgr* p = PermanentCtr::Exists() ? PermanentCtr::I().m_permanentMgr : nullptr) {
+        PermanentData probe = p->RecordToSave();
+        if (auto bad = FindUnparsableAmount(probe)) problems.push_back(*bad + ": the game would not load a save holding it");
+        for (std::string& note : RepairImpossibleValues(probe)) problems.push_back(std::move(note));
+    }
+    return problems;
+}
 
 constexpr std::string_view kDisplaySuffix = ":display";
 
@@ -271,10 +293,26 @@ ConsoleSession::Result ConsoleSession::Set(const Args& a) {
     }
     const BoundPath b = ResolvePath(path);
     if (!b.set) throw ConsoleError(b.readOnlyReason.empty() ? std::string(path) + " can only be read" : b.readOnlyReason);
+    // A live value (a layer's, a number the records mirror) is checked as the next save would
+    // write it: one the loader would not read back as it stands is refused and put back, so that
+    // the next start does not disagree with this one.
+    const std::vector<std::string> before = SaveProblems();
+    const std::string old = b.get ? b.get(ValueForm::Save) : std::string();
     try {
         b.set(a[2]);
     } catch (const FieldError& e) {
         throw ConsoleError("bad value for " + std::string(path) + ": " + e.what());
+    }
+    for (const std::string& problem : SaveProblems()) {
+        if (std::find(before.begin(), before.end(), problem) != before.end()) continue;
+        if (b.get) {
+            try {
+                b.set(old);
+            } catch (const FieldError&) {
+                // The value read a moment ago is one the path takes.
+            }
+        }
+        throw ConsoleError("bad value for " + std::string(path) + ": no game can hold that value (" + problem + ")");
     }
     return std::nullopt;
 }
