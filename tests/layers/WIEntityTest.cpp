@@ -302,6 +302,23 @@ TEST_F(WIEntityTest, RequirementDividedByOwnedUpgradesAndResearchThree) {
     EXPECT_NEAR(WI().Requires().Log10(), 18 - lr * (t - 1) * (20 / lr + 1), 1e-6);
 }
 
+TEST_F(WIEntityTest, LittleOrNoBloodGivesUpgradesSixteenAndEighteenOrdinaryValues) {
+    Own({16, 18});
+    WI().knowledge = BigDouble::One;
+    const BigDouble at1 = WI().ItemPool.at(16)->Effect();
+    EXPECT_NEAR(at1.ToDouble(), std::pow(std::log2(1e10), 0.85), 1e-9);
+    EXPECT_EQ(WI().ItemPool.at(18)->Effect(), BigDouble::One);
+    for (const char* blood : {"0", "1E-300", "0.5"}) {
+        WI().knowledge = BigDouble::Parse(blood);
+        EXPECT_EQ(WI().ItemPool.at(16)->Effect(), at1) << blood;
+        EXPECT_EQ(WI().ItemPool.at(18)->Effect(), BigDouble::One) << blood;
+        EXPECT_EQ(WI().Requires(), BigDouble::Parse("1E18")) << blood;
+    }
+    // Just above 1 the requirement is divided by barely more than 1: no step at 1.
+    WI().knowledge = BigDouble(1.001);
+    EXPECT_NEAR(WI().ItemPool.at(18)->Effect().ToDouble(), 1.0, 1e-4);
+}
+
 // The engine's static formula: a reset needs Requires × 2^(dragons^2.6) spellcasters.
 TEST_F(WIEntityTest, ResetTakesSeveralDragonsAndClearsTheLowerLayers) {
     PlayerEntity& p = Player();

@@ -181,7 +181,9 @@ protected:
     const BigDouble e10 = P("1E10");
     const std::array<BigDouble, 3> caps{BigDouble(600), BigDouble(3600), BigDouble(36000)};
     BigDouble ComputeEffect() override {
-        const BigDouble k = K();
+        // Below 1 blood the logarithm's base nears 1 and the value grows without bound (not a
+        // number at none): such blood counts as 1.
+        const BigDouble k = BigDouble::Max(K(), BigDouble::One);
         return SqrtCaps((k.Pow(0.08) * BigDouble(e10.Log(k + BigDouble::One))).Pow(0.85), caps);
     }
 };
@@ -205,6 +207,10 @@ protected:
 
     BigDouble ComputeEffect() override {
         const BigDouble k = K();
+        // Blood of 1 or less: the powers' product of logarithms would divide the requirement
+        // without bound as blood nears none (and by no number at none), where just above 1 it
+        // divides by almost nothing. Such blood divides by nothing.
+        if (!(k > BigDouble::One)) return BigDouble::One;
         BigDouble v = k.Pow(0.01);
         v = v.Pow(k.Log(2.0));
         v = v.Pow(k.Log10());
