@@ -282,7 +282,7 @@ elseif(CASE STREQUAL "check_empty")
   expect("check of an empty directory" 0 "${LINE_NEW_GAME_G}${LINE_NEW_GAME_P}" "")
   tool(check --data-dir "${WORK}/absent")
   string(REPLACE "/data/" "/absent/" want "${LINE_NEW_GAME_G}${LINE_NEW_GAME_P}")
-  expect("check of a missing directory" 0 "${want}" "")
+  expect("check of a missing directory" 0 "${want}" "idletree save check: note: the data directory '<W>/absent' does not exist\n")
   expect_unchanged("check of an empty directory" "${WORK}" "${before}")
   # A file given as the directory holds no game at all.
   file(WRITE "${WORK}/plain.txt" "not a directory")

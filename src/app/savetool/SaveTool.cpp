@@ -403,6 +403,12 @@ int Check(const CommandLine& line) {
     if (!DataDirectoryUsable(line, "check")) return kFailed;
     const KeyChoice key = ChooseKey(line, "check");
     if (!key.key) return key.status;
+    // Still a new game, as the game would start there; but a mistyped path should not pass
+    // unremarked for a check of the saves.
+    if (std::error_code ec; !fs::exists(DataDirectory(line), ec)) {
+        fmt::print(stderr, "idletree save check: note: the data directory '{}' does not exist\n",
+                   DataDirectory(line).string());
+    }
 
     // The layout of the game's directories, spelt out here: asking the game for its paths would
     // create the directories.

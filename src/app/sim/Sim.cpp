@@ -423,6 +423,12 @@ int RunSim(const std::vector<std::string>& args) {
         return Failure(fmt::format("the save key from {} is not 8 bytes long: the game could neither read nor write "
                                    "saves with it (README, \"The save key\")",
                                    key.source));
+    } else if (o.dataDir && !key.settingsProblem.empty()) {
+        // The game would set them aside and play on its defaults, the built-in key among them.
+        return Failure(fmt::format("the settings '{}' cannot be used ({}): the run would not start from them; "
+                                   "mend them or move them away",
+                                   (std::filesystem::path(*o.dataDir) / "settings.json").string(),
+                                   key.settingsProblem));
     }
     // The wall clock moves with game time, so daily refreshes and timers follow the run.
     Clock::UseFake(o.clock ? DateTime::ParseIso(*o.clock) : Clock::Current().Now());
