@@ -3,6 +3,7 @@
 #include "core/RandomHelper.h"
 #include "core/SingleInstance.h"
 #include "events/Messenger.h"
+#include "persistence/DataManagerBase.h"
 #include "persistence/DataManagerPool.h"
 #include "persistence/FileManager.h"
 #include "persistence/GamePath.h"
@@ -31,6 +32,7 @@ void ResetProcessState() {
     // Newest first: controllers hold on to the pool's models.
     SingleInstanceRegistry::DropAll();
     DataManagerPool::Drop();
+    DataManagerBase::ClearLoadNotices();
     MessengerInternal::Reset();
     TimeToRefreshControl::Drop();
     TimeModule::Drop();

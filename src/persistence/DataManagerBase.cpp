@@ -19,9 +19,18 @@ DataManagerBase::SaveHook& Hook() {
     return hook;
 }
 
+std::vector<DataManagerBase::LoadNotice>& Notices() {
+    static std::vector<DataManagerBase::LoadNotice> notices;
+    return notices;
+}
+
 }  // namespace
 
 void DataManagerBase::SetSaveHook(SaveHook hook) { Hook() = std::move(hook); }
+
+std::vector<DataManagerBase::LoadNotice> DataManagerBase::TakeLoadNotices() { return std::exchange(Notices(), {}); }
+
+void DataManagerBase::ClearLoadNotices() { Notices().clear(); }
 
 void DataManagerBase::RunSaveHook() const {
     if (Hook()) Hook()(DataKey());
@@ -62,13 +71,14 @@ std::optional<std::string> DataManagerBase::LoadStoredText(const std::string&) {
 
 void DataManagerBase::SynServerTime(std::int64_t) {}
 
-void DataManagerBase::KeepAside(const std::string& path) {
+std::string DataManagerBase::KeepAside(const std::string& path) {
     auto aside = FileManager::Instance().MoveAside(path);
     if (aside) {
         Log::Error("[{}] kept '{}' as '{}'", DataKey(), path, *aside.value);
-    } else {
-        Log::Error("[{}] could not keep '{}' aside ({}); it will not be overwritten", DataKey(), path, aside.error);
+        return *aside.value;
     }
+    Log::Error("[{}] could not keep '{}' aside ({}); it will not be overwritten", DataKey(), path, aside.error);
+    return {};
 }
 
 bool DataManagerBase::TryBackup(const std::string& path) {
@@ -91,7 +101,7 @@ bool DataManagerBase::TryBackup(const std::string& path) {
         problem = std::move(read.error);
     }
     Log::Error("[{}] the backup '{}' cannot be used: {}", DataKey(), backup, problem);
-    KeepAside(backup);
+    m_backupKeptAs = KeepAside(backup);
     return false;
 }
 
@@ -119,6 +129,7 @@ void DataManagerBase::UpdataData(bool) {
     }
 
     TextRead read = DataManagerHelper::ReadFile(DataKey(), AutoSyn);
+    std::string keptAs;
     if (read.status == ReadStatus::Missing) {
         if (!files.IsFileExists(FileManager::BackupPath(path))) {
             UpdateDataCallBack(std::string());  // a first start
@@ -135,9 +146,15 @@ void DataManagerBase::UpdataData(bool) {
             problem = std::move(read.error);
         }
         Log::Error("[{}] the save file '{}' cannot be used: {}", DataKey(), path, problem);
-        KeepAside(path);
+        keptAs = KeepAside(path);
+        if (keptAs.empty()) keptAs = path;  // left where it is, and not written over
     }
-    if (TryBackup(path)) return;
+    m_backupKeptAs.clear();
+    const bool fromBackup = TryBackup(path);
+    // The player is told of a damaged file, and of a damaged backup that was all there was.
+    if (keptAs.empty()) keptAs = m_backupKeptAs;
+    if (!keptAs.empty()) Notices().push_back({DataKey(), keptAs, fromBackup});
+    if (fromBackup) return;
     Log::Error("[{}] starting from the defaults", DataKey());
     LoadDefaults();
 }

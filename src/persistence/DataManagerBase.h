@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace idletree {
 
@@ -44,6 +45,17 @@ public:
     using SaveHook = std::function<void(const std::string& dataKey)>;
     static void SetSaveHook(SaveHook hook);
 
+    // A save file the start found damaged and kept aside, for the player to be told: where it was
+    // kept, and whether its backup took its place (else the game starts that record anew).
+    struct LoadNotice {
+        std::string dataKey;
+        std::string keptAs;
+        bool fromBackup = false;
+    };
+    // The notices since the last call (or process-state reset), oldest first.
+    static std::vector<LoadNotice> TakeLoadNotices();
+    static void ClearLoadNotices();
+
 protected:
     // Replaces the record by the one the stored text holds. Returns why the text cannot be used
     // and leaves the record as it is then. Every model with a record overrides it.
@@ -62,8 +74,10 @@ protected:
 private:
     // Loads the backup of path when there is a usable one; a bad one is kept aside.
     bool TryBackup(const std::string& path);
-    void KeepAside(const std::string& path);
+    // The name it was kept under; empty when it could not be moved.
+    std::string KeepAside(const std::string& path);
 
+    std::string m_backupKeptAs;  // where the last TryBackup kept a damaged backup, else empty
     bool m_storedValid = false;
     std::string m_storedPlain;
     std::string m_storedKey;

@@ -11,11 +11,12 @@ DialogUIForm::DialogUIForm() {
     WidgetSet& w = Widgets();
     txt_message = &w.AddText("txt_message");
     w.AddButton("btn_Confirm", "确定", [this] { Confirm(); });
-    w.AddButton("btn_Cancel", "取消", [this] { Cancel(); });
+    btn_Cancel = &w.AddButton("btn_Cancel", "取消", [this] { Cancel(); });
 }
 
 void DialogUIForm::OnOpen(const std::any& userData) {
     const auto* data = std::any_cast<UserData>(&userData);
+    btn_Cancel->SetVisible(data == nullptr || !data->notice);
     if (data == nullptr) {
         // An opener's mistake: a question with nothing behind it may only be dismissed.
         Log::Error("DialogUIForm needs DialogUIForm::UserData as its user data.");

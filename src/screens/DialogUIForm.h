@@ -1,6 +1,7 @@
 #pragma once
 // A yes/no question (form DialogForm, 1): the message, and what to do when the player agrees.
-// Cancelling, or closing the form any other way, does nothing.
+// Cancelling, or closing the form any other way, does nothing. A notice is the message with
+// "确定" alone.
 //
 // Widgets:
 //   txt_message   the question
@@ -14,6 +15,7 @@
 
 namespace idletree {
 
+class Button;
 class Text;
 
 class DialogUIForm : public UIFormLogic {
@@ -21,6 +23,7 @@ public:
     struct UserData {
         std::string message;
         std::function<void()> onConfirm;
+        bool notice = false;  // nothing to agree to: btn_Cancel is hidden
     };
 
     DialogUIForm();
@@ -32,6 +35,7 @@ public:
 
 private:
     Text* txt_message = nullptr;
+    Button* btn_Cancel = nullptr;
     std::function<void()> m_onConfirm;
 };
 

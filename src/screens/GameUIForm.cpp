@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/BigDouble.h"
 #include "core/EvalScope.h"
@@ -14,6 +17,7 @@
 #include "events/Constant.h"
 #include "events/Messenger.h"
 #include "layers/zf/ZFEntity.h"
+#include "persistence/DataManagerBase.h"
 #include "persistence/DataManagerPool.h"
 #include "persistence/GlobalMgr.h"
 #include "persistence/PermanentCtr.h"
@@ -25,6 +29,7 @@
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
 #include "screens/CWUIForm.h"
+#include "screens/DialogUIForm.h"
 #include "screens/DuBoUIForm.h"
 #include "screens/GadUI.h"
 #include "screens/GetUIForm.h"
@@ -203,6 +208,23 @@ void GameUIForm::OnOpen(const std::any&) {
     AddPanel(CWUIForm::PanelName, std::make_unique<CWUIForm>());
     AddPanel(DuBoUIForm::PanelName, std::make_unique<DuBoUIForm>());
     AddPanel(GuYongComponent::PanelName, std::make_unique<GuYongComponent>());
+
+    ShowLoadNotices();
+}
+
+void GameUIForm::ShowLoadNotices() {
+    // A damaged save the start set aside: without a word the player would take the backup's older
+    // progress, or a new game, for progress lost, and not know the file is still there.
+    const std::vector<DataManagerBase::LoadNotice> notices = DataManagerBase::TakeLoadNotices();
+    if (notices.empty()) return;
+    std::string message = "存档文件损坏，无法读取。";
+    for (const DataManagerBase::LoadNotice& n : notices) {
+        message += "\n原文件已保留为：" + std::filesystem::path(n.keptAs).filename().string();
+        message += n.fromBackup ? "\n已从自动备份恢复。" : "\n没有可用的备份，这部分记录从头开始。";
+    }
+    UIFormManager& forms = UIFormManager::Instance();
+    if (!forms.HasFormClass(UIFormId::DialogForm)) return;
+    forms.OpenUIForm(UIFormId::DialogForm, DialogUIForm::UserData{message, nullptr, true});
 }
 
 void GameUIForm::OnClose(bool, const std::any&) {

@@ -115,6 +115,8 @@ public:
     // The offline earnings check: after two minutes or more away with a positive output, the
     // offline popup (204) offers the gold of that time.
     void CalOfflineGain();
+    // Tells the player of save files the start found damaged (a notice dialog), once.
+    void ShowLoadNotices();
 
     // Plain copies of the label template at the pointer: no text, no motion, no pool.
     void PopNumber();

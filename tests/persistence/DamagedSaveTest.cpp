@@ -17,6 +17,7 @@
 #include "core/GameApp.h"
 #include "core/GlobalCtr.h"
 #include "core/ProcessState.h"
+#include "persistence/DataManagerBase.h"
 #include "persistence/DataManagerPool.h"
 #include "persistence/DesTool.h"
 #include "persistence/GamePath.h"
@@ -26,6 +27,10 @@
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/UIFormId.h"
+#include "platform/UIFormManager.h"
+#include "platform/Widgets.h"
+#include "screens/DialogUIForm.h"
 #include "support/TestFiles.h"
 
 using namespace idletree;
@@ -133,9 +138,11 @@ protected:
             Start();
             const auto errors = Errors();
 
+            const auto notices = DataManagerBase::TakeLoadNotices();
             if (!c.damage) {
                 EXPECT_TRUE(errors.empty()) << Joined(errors);
                 EXPECT_TRUE(Aside(key).empty());
+                EXPECT_TRUE(notices.empty());
                 c.check();
                 // The game starts and plays on it, autosave included, and the next start reads
                 // what that save wrote without complaint.
@@ -164,6 +171,11 @@ protected:
             ASSERT_EQ(aside.size(), 1u) << Joined(errors);
             EXPECT_EQ(Slurp(aside[0]), c.stored);
             EXPECT_EQ(Slurp(Backup(key)), backup);
+            // The player is to be told where the file went and that the backup stands in.
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].dataKey, key);
+            EXPECT_EQ(fs::path(notices[0].keptAs), aside[0]);
+            EXPECT_TRUE(notices[0].fromBackup);
 
             // Saving afterwards writes a new file and leaves the damaged one as it is.
             DataManagerPool::Instance().SaveData();
@@ -304,4 +316,35 @@ TEST_F(DamagedSaveTest, PermanentRecord) {
     cases.push_back({"unknown keys", With(good, [](OJson& j) { j["vip"] = 99; }), std::nullopt,
                      [] { EXPECT_EQ(Permanent().QiandaoDayIndex(), 5); }});
     Run("PermanentMgr", cases);
+}
+
+// In the game the notice is a dialog over the main screen; a damaged file with a damaged backup
+// says that the record starts anew. Nothing to tell on the next start.
+TEST_F(DamagedSaveTest, ThePlayerIsToldOfADamagedSaveInTheGame) {
+    dir.Put("LocalFile/dataFile/GlobalMgr.txt", "not a save");
+    dir.Put("LocalFile/dataFile/GlobalMgr.txt.bak", "nor this");
+    const auto open = [this] {
+        ResetProcessState();
+        GameApp::Start(dir.path);
+        std::string stuck;
+        EXPECT_TRUE(GameApp::RunUntilMainScreen(1000, 0.02, &stuck)) << "stuck in " << stuck;
+        Engine::Frame(0.02);
+        return UIFormManager::Instance().GetUIForm<DialogUIForm>(UIFormId::DialogForm);
+    };
+    DialogUIForm* notice = open();
+    ASSERT_NE(notice, nullptr);
+    const std::string message = notice->Widgets().Find<Text>("txt_message")->GetText();
+    const auto aside = Aside("GlobalMgr");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(message.find("存档文件损坏"), std::string::npos) << message;
+    EXPECT_NE(message.find(aside[0].filename().string().substr(0, 24)), std::string::npos) << message;
+    EXPECT_NE(message.find("没有可用的备份"), std::string::npos) << message;
+    EXPECT_FALSE(notice->Widgets().Find<Button>("btn_Cancel")->Visible());
+    ASSERT_TRUE(notice->Widgets().Find<Button>("btn_Confirm")->Click());
+    Engine::Frame(0.02);
+    EXPECT_EQ(UIFormManager::Instance().GetUIForm<DialogUIForm>(UIFormId::DialogForm), nullptr);
+
+    DataManagerPool::Instance().SaveData();
+    Log::RemoveFileSink();
+    EXPECT_EQ(open(), nullptr);
 }

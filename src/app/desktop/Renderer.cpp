@@ -910,7 +910,14 @@ void Renderer::PlacePopup(const UIFormLogic& form) {
     }
     if (title == nullptr) {
         for (const auto& h : kHeadings) {
-            if (h.form == form.FormId()) title = &ExtraText("heading:" + std::to_string(ToInt(h.form)), h.text);
+            if (h.form != form.FormId()) continue;
+            // A dialog with nothing to agree to is a notice.
+            const Widget* cancel = h.form == UIFormId::DialogForm ? form.Widgets().Find("btn_Cancel") : nullptr;
+            if (cancel != nullptr && !cancel->Visible()) {
+                title = &ExtraText("heading:notice", "提示");
+            } else {
+                title = &ExtraText("heading:" + std::to_string(ToInt(h.form)), h.text);
+            }
         }
     }
     const float top = (close != nullptr || title != nullptr) ? kCloseRow : 0.0f;
