@@ -110,6 +110,14 @@ void ADUIForm::OnOpen(const std::any&) {
     btn_AD_AutoMateSP->SetVisible(sp);
 
     txt_lijishouyiDesc->SetText(FormatText(kInstantGoldDesc, InstantGold()));
+    m_textTimer = 0.0f;
+}
+
+void ADUIForm::OnUpdate(float, float realElapseSeconds) {
+    m_textTimer += realElapseSeconds;
+    if (m_textTimer < 1.0f) return;
+    m_textTimer = 0.0f;
+    txt_lijishouyiDesc->SetText(FormatText(kInstantGoldDesc, InstantGold()));
 }
 
 void ADUIForm::OnClose(bool, const std::any&) {

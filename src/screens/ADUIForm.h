@@ -51,6 +51,9 @@ public:
 
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    // The instant gold grows with the output while the form stays open: its text follows, once
+    // a second.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     // The eight offers.
     void AdSpeed();
@@ -98,6 +101,7 @@ private:
     // Lets a video reward that arrives after the form has closed find out that it has: the reward
     // is still paid, only the buttons are not refreshed.
     std::shared_ptr<ADUIForm*> m_self;
+    float m_textTimer = 0.0f;  // real seconds since the instant gold's text was last written
 };
 
 }  // namespace idletree

@@ -303,6 +303,13 @@ TEST_F(ADUIFormTest, InstantGoldIsTheGoldWorthOfAnHourOfOutputAboveTheFloor) {
     EXPECT_EQ(ADUIForm::InstantGold(), expected);
     ADUIForm& form = Open();
     EXPECT_EQ(TextOf(form, "txt_lijishouyiDesc"), "立即获得" + NumberText(expected) + "金币");
+
+    // The amount grows while the form is open, and its text follows within a second.
+    zf.total = BigDouble::Parse("1E900");
+    for (int i = 0; i < 2; ++i) Engine::Frame(0.5);
+    const BigDouble grown = ADUIForm::InstantGold();
+    ASSERT_GT(grown, expected);
+    EXPECT_EQ(TextOf(form, "txt_lijishouyiDesc"), "立即获得" + NumberText(grown) + "金币");
 }
 
 TEST_F(ADUIFormTest, AdBoxPaysEightHoursOfOutputInEnergyPoints) {
