@@ -52,4 +52,7 @@ expect_text(drawer_skills "|||tab:CWUIForm|神官技能 ▲|4")
 expect_text(drawer_skills "|||tab:DuBoUIForm|神官强化 ▲|4")
 expect_text(stats_large "StatsUIForm|||chart_currency:ylabel|对数刻度|4")
 expect_text(stats_large "StatsUIForm|||txt_playTime|本次游戏时长 0:00:")
+# The one sample so far stands at the right edge of its span, at 0 s, with no time after it.
+expect_text(stats_large "StatsUIForm|||chart_currency:x:-10|-10|")
+expect_text(stats_large "StatsUIForm|||chart_currency:x:0|0|")
 message(STATUS "scripted drawers run passed")

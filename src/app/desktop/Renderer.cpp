@@ -1773,10 +1773,9 @@ void Renderer::DrawChart(ImDrawList* dl, const CanvasAdaptive& fit, const Chart&
     if (hi - lo < 1.0) hi = lo + 1.0;
     const double yStep = std::max(1.0, std::ceil((hi - lo) / 5.0));
     hi = lo + yStep * std::ceil((hi - lo) / yStep);
-    if (x1 - x0 <= 0.0) {
-        x0 -= 1.0;
-        x1 += 1.0;
-    }
+    // A single moment (the first sample) stands at the right edge, where the newest always is,
+    // of a span of ten units, not in the middle of one reaching into the future.
+    if (x1 - x0 <= 0.0) x0 = x1 - 10.0;
     // The y labels ("10" with its exponent raised and smaller) set the plot's left edge.
     const float baseW = textWidth("10", 30.0f) + 6.0f;
     float widestPower = 0;
