@@ -686,7 +686,8 @@ std::vector<std::string> RepairImpossibleValues(PermanentData& d) {
     std::vector<std::string> notes;
     if (!d.diamond.empty()) RepairAmount(notes, "diamond", d.diamond, false);
     if (!d.gadMoney.empty()) RepairAmount(notes, "gadMoney", d.gadMoney, false);
-    if (!d.offlineOwedGold.empty()) RepairAmount(notes, "offlineOwedGold", d.offlineOwedGold, true);
+    // Infinite when the output is: the late game reaches it, and the offer is the player's.
+    if (!d.offlineOwedGold.empty()) RepairAmount(notes, "offlineOwedGold", d.offlineOwedGold, false);
     // The day's counts of videos watched and boosts bought only grow from 0 (a count below it
     // would pay a video's diamonds negative, or allow more boosts than a day has).
     const auto count = [&notes](const char* name, int& v) {

@@ -712,6 +712,13 @@ TEST_F(RecordsTest, ValuesNoGameCanHoldLoadAsTheNearestOneItCan) {
     Start();
     EXPECT_EQ(Permanent().Data().offlineOwedSeconds, 2147483647.0);
     EXPECT_TRUE(warned("The save's offlineOwedSeconds was Infinity, which no game can hold; it is read as 2147483647."));
+    // Gold owed for an infinite output is infinite: the game writes it, and reads it back.
+    p = PermanentData{};
+    p.offlineOwedGold = "Infinity";
+    p.offlineOwedSeconds = 600;
+    Put(Path("PermanentMgr"), Encrypt(ToJsonText(p)));
+    Start();
+    EXPECT_EQ(Permanent().Data().offlineOwedGold, "Infinity");
 
     // Past any play: a level so high that the next one would overflow, read as the highest kept.
     d = GlobalData{};
