@@ -52,6 +52,9 @@ public:
     bool Unl() { EvalScope s; return GetUnl(); }
     bool CanAfford() { EvalScope s; return GetCanAfford(); }
     virtual void Buy() = 0;
+    // Whether a Buy now would reset layers (a research started, a bank business pressed), for a
+    // screen that asks first.
+    virtual bool BuyResets() { return false; }
 
 protected:
     virtual std::string GetTitle() = 0;

@@ -5,6 +5,7 @@
 #include "core/Layer.h"
 #include "core/PlayerEntity.h"
 #include "layers/bk/BankEntity.h"
+#include "screens/DialogUIForm.h"
 
 namespace idletree {
 
@@ -26,6 +27,7 @@ void BKReupgItem::SetData(BuyablesBase& research) {
 
 void BKReupgItem::RefreshDesc() {
     if (buyables == nullptr) return;
+    txt_title->SetText(buyables->Title());
     txt_desc->SetText(buyables->Display());
     // Pressable only when a press buys, as every other buy button.
     btn_Trigger->SetInteractable(buyables->CanAfford());
@@ -33,8 +35,24 @@ void BKReupgItem::RefreshDesc() {
 
 void BKReupgItem::Trigger() {
     if (buyables == nullptr || !buyables->CanAfford()) return;
-    buyables->Buy();
-    txt_title->SetText(buyables->Title());
+    if (buyables->BuyResets()) {
+        // Asked first when the player wants it; the answer finds the business anew (the list
+        // refreshes its texts every frame).
+        int id = 0;
+        auto& pool = GlobalCtr::I().Player->Get<BankEntity>(Layer::BK).BuyablesPool;
+        for (const auto& [k, item] : pool) {
+            if (item.get() == buyables) id = k;
+        }
+        DialogUIForm::ConfirmReset("这项业务会重置所有低于银行的领域的进度，并且会重新开始爬塔。\n确定要继续吗？", [id] {
+            PlayerEntity* player = GlobalCtr::I().Player.get();
+            if (player == nullptr) return;
+            auto& bank = player->Get<BankEntity>(Layer::BK).BuyablesPool;
+            const auto found = bank.find(id);
+            if (found != bank.end() && found->second && found->second->CanAfford()) found->second->Buy();
+        });
+    } else {
+        buyables->Buy();
+    }
     RefreshDesc();
 }
 

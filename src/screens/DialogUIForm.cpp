@@ -3,7 +3,11 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/UIFormId.h"
+#include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
+#include "screens/SettingUIForm.h"
 
 namespace idletree {
 
@@ -12,6 +16,16 @@ DialogUIForm::DialogUIForm() {
     txt_message = &w.AddText("txt_message");
     w.AddButton("btn_Confirm", "确定", [this] { Confirm(); });
     btn_Cancel = &w.AddButton("btn_Cancel", "取消", [this] { Cancel(); });
+}
+
+void DialogUIForm::ConfirmReset(std::string message, std::function<void()> action) {
+    UIFormManager& forms = UIFormManager::Instance();
+    if (!SettingsStore::Instance().GetBool(SettingUIForm::ConfirmResetSetting, false) ||
+        !forms.HasFormClass(UIFormId::DialogForm)) {
+        if (action) action();
+        return;
+    }
+    forms.OpenUIForm(UIFormId::DialogForm, UserData{std::move(message), std::move(action)});
 }
 
 void DialogUIForm::OnOpen(const std::any& userData) {

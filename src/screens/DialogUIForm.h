@@ -28,6 +28,11 @@ public:
 
     DialogUIForm();
 
+    // With the setting "UI.ConfirmReset" on, asks `message` first and runs the action only on
+    // "确定"; with it off, runs the action at once. The action must hold no pointer to a form
+    // or panel: it may run after they have gone.
+    static void ConfirmReset(std::string message, std::function<void()> action);
+
     void OnOpen(const std::any& userData) override;
 
     void Confirm();

@@ -295,7 +295,23 @@ void NodeLayerUIForm::ShowBuyAbles() {
         item.SetData([this, self, key] { UpdateBuyableItem(*self, key); },
                      [this, key] {
                          BuyablesBase* buyable = ItemAt(buyablesDic, key);
-                         if (buyable != nullptr && buyable->CanAfford()) buyable->Buy();
+                         if (buyable == nullptr || !buyable->CanAfford()) return;
+                         if (!buyable->BuyResets()) {
+                             buyable->Buy();
+                             return;
+                         }
+                         // Asked first when the player wants it. The answer may come after the panel
+                         // has gone: it holds the layers' pool, and only while their player lives.
+                         ItemPool<BuyablesBase>* pool = buyablesDic;
+                         const PlayerEntity* owner = GlobalCtr::I().Player.get();
+                         DialogUIForm::ConfirmReset(
+                             FormatText("开始{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要开始吗？",
+                                        buyable->Title()),
+                             [pool, owner, key] {
+                                 if (GlobalCtr::I().Player.get() != owner || owner == nullptr) return;
+                                 BuyablesBase* again = ItemAt(pool, key);
+                                 if (again != nullptr && again->CanAfford() && again->BuyResets()) again->Buy();
+                             });
                      });
     });
 }
@@ -360,7 +376,19 @@ void NodeLayerUIForm::ShowChalles() {
         BtnUpgItem* self = &item;
         // Leaves the running challenge with a TG reset, or enters this one without a reset.
         item.SetData([this, self, key] { UpdateChallItem(*self, key); },
-                     [key] { Player().Get<TGEntity>(Layer::TG).ClickChallCard(key); });
+                     [key] {
+                         TGEntity& tg = Player().Get<TGEntity>(Layer::TG);
+                         // Leaving resets the tombs and the layers below them; entering resets nothing.
+                         if (!tg.HaveChalls(key) || !tg.ChallCardTappable(key)) {
+                             tg.ClickChallCard(key);
+                             return;
+                         }
+                         DialogUIForm::ConfirmReset("离开挑战会重置陵墓和所有低于该层领域的进度，并且会重新开始爬塔。\n确定要离开吗？",
+                                                    [key] {
+                                                        if (PlayerEntity* player = GlobalCtr::I().Player.get())
+                                                            player->Get<TGEntity>(Layer::TG).ClickChallCard(key);
+                                                    });
+                     });
     });
 }
 
@@ -368,18 +396,17 @@ void NodeLayerUIForm::ShowChalles() {
 
 void NodeLayerUIForm::BuyLayerBase() {
     if (entity == nullptr) return;
-    if (SettingsStore::Instance().GetBool(SettingUIForm::ConfirmResetSetting, false) && ResetWouldClear(layer, *entity)) {
-        // The panel may be gone by the time the player answers: the action holds only the layer.
-        const Layer target = layer;
-        DialogUIForm::UserData ask{
-            FormatText("购买{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要重置吗？", entity->ResourceName()),
-            [target] {
-                if (PlayerEntity* player = GlobalCtr::I().Player.get()) player->DoReset(target, false);
-            }};
-        UIFormManager::Instance().OpenUIForm(UIFormId::DialogForm, std::move(ask));
+    if (!ResetWouldClear(layer, *entity)) {
+        Player().DoReset(layer, false);
         return;
     }
-    Player().DoReset(layer, false);
+    // The panel may be gone by the time the player answers: the action holds only the layer.
+    const Layer target = layer;
+    DialogUIForm::ConfirmReset(
+        FormatText("购买{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要重置吗？", entity->ResourceName()),
+        [target] {
+            if (PlayerEntity* player = GlobalCtr::I().Player.get()) player->DoReset(target, false);
+        });
 }
 
 void NodeLayerUIForm::CloseSelf() {

@@ -21,11 +21,13 @@
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
 #include "screens/BKReUpgUIForm.h"
 #include "screens/BankUI.h"
 #include "screens/CWInfoUIForm.h"
+#include "screens/DialogUIForm.h"
 #include "screens/GadUIForm.h"
 #include "screens/GameUIForm.h"
 #include "support/TestFiles.h"
@@ -167,6 +169,28 @@ TEST_F(BankUITest, ReUpgradesShowTheUnlockedBusinessesAndBuyThem) {
     SetGold("1000");
     Engine::Frame(0.02);
     EXPECT_EQ(slot.Widgets().Find<idletree::Text>("txt_desc")->GetText(), first.Display());
+}
+
+// A business press resets the bank's lower layers: with "UI.ConfirmReset" on it is asked first.
+TEST_F(BankUITest, WithResetConfirmationOnABusinessPressAsksFirst) {
+    SettingsStore::Instance().SetBool("UI.ConfirmReset", true);
+    BK().best = BigDouble(2);
+    ASSERT_TRUE(bank_->Widgets().Find<Button>("btn_OpenReUpg")->Click());
+    Engine::Frame(0.02);
+    auto* reupg = dynamic_cast<BKReUpgUIForm*>(UIFormManager::Instance().GetUIForm(UIFormId::BKREUpgUI));
+    ASSERT_NE(reupg, nullptr);
+    Button& trigger = *reupg->Widgets().Find<ListContainer>(BKReUpgUIForm::ListName)->FindItem(1)->Widgets().Find<Button>(
+        "btn_Trigger");
+    const auto dialog = [] { return UIFormManager::Instance().GetUIForm<DialogUIForm>(UIFormId::DialogForm); };
+    for (const char* answer : {"btn_Cancel", "btn_Confirm"}) {
+        ASSERT_TRUE(trigger.Click());
+        Engine::Frame(0.02);
+        ASSERT_NE(dialog(), nullptr) << answer;
+        EXPECT_EQ(BK().banking(), 0) << answer;
+        ASSERT_TRUE(dialog()->Widgets().Find<Button>(answer)->Click());
+        Engine::Frame(0.02);
+    }
+    EXPECT_EQ(BK().banking(), 1);
 }
 
 TEST_F(BankUITest, ReUpgradesListEveryUnlockedBusinessInOrder) {

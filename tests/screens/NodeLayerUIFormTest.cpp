@@ -18,11 +18,14 @@
 #include "layers/tg/TGEntity.h"
 #include "layers/zf/ZFEntity.h"
 #include "platform/Clock.h"
+#include "persistence/GlobalMgr.h"
 #include "platform/Engine.h"
+#include "platform/SettingsStore.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
 #include "screens/BankUI.h"
 #include "screens/BtnUpgItem.h"
+#include "screens/DialogUIForm.h"
 #include "screens/NodeLayerUIForm.h"
 #include "support/MainScreen.h"
 #include "support/TestFiles.h"
@@ -243,6 +246,53 @@ TEST_F(NodeLayerUIFormTest, ChallengeCardsEnterSwitchAndLeave) {
     ASSERT_TRUE(Item(f, 2).btn_ClickB->Click());
     EXPECT_EQ(tg.nowChall, 0);
     EXPECT_EQ(tg.points, BigDouble::Zero);
+}
+
+// With "UI.ConfirmReset" on, the other presses that reset ask first too: leaving a challenge and
+// starting a research. Entering a challenge and stopping a research reset nothing and do not ask.
+TEST_F(NodeLayerUIFormTest, WithResetConfirmationOnLeavingAChallengeAndStartingAResearchAskFirst) {
+    SettingsStore::Instance().SetBool("UI.ConfirmReset", true);
+    const auto dialog = [] { return UIFormManager::Instance().GetUIForm<DialogUIForm>(UIFormId::DialogForm); };
+    const auto answer = [&](const char* button) {
+        Engine::Frame(0.02);
+        ASSERT_NE(dialog(), nullptr) << button;
+        ASSERT_TRUE(dialog()->Widgets().Find<Button>(button)->Click());
+        Engine::Frame(0.02);
+    };
+    auto& tg = L<TGEntity>(Layer::TG);
+    tg.best = BigDouble::One;
+    tg.points = BigDouble(5);
+    NodeLayerUIForm& f = Open(Layer::TG);
+    ASSERT_TRUE(Item(f, 1).btn_ClickB->Click());
+    Engine::Frame(0.02);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(tg.nowChall, 1);
+    ASSERT_TRUE(Item(f, 1).btn_ClickB->Click());
+    answer("btn_Cancel");
+    EXPECT_EQ(tg.nowChall, 1);
+    EXPECT_EQ(tg.points, BigDouble(5));
+    ASSERT_TRUE(Item(f, 1).btn_ClickB->Click());
+    answer("btn_Confirm");
+    EXPECT_EQ(tg.nowChall, 0);
+    EXPECT_EQ(tg.points, BigDouble::Zero);
+    f.CloseSelf();
+    Engine::Frame(0.02);
+
+    auto& bd = L<BDEntity>(Layer::BD);
+    GlobalCtr::I().globalMgr->TG_ChallsList() = {3};  // the researches
+    bd.points = BigDouble::Parse("1E100");
+    NodeLayerUIForm& b = Open(Layer::BD);
+    Engine::Frame(0.02);
+    ASSERT_TRUE(Item(b, 1).btn_ClickB->Click());
+    answer("btn_Cancel");
+    EXPECT_EQ(bd.building, 0);
+    ASSERT_TRUE(Item(b, 1).btn_ClickB->Click());
+    answer("btn_Confirm");
+    EXPECT_EQ(bd.building, 1);
+    ASSERT_TRUE(Item(b, 1).btn_ClickB->Click());  // stops it
+    Engine::Frame(0.02);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(bd.building, 0);
 }
 
 TEST_F(NodeLayerUIFormTest, BKPanelHostsTheBankPanel) {

@@ -50,6 +50,8 @@ public:
         bd.progress = BigDouble::Zero;
         Player().DoReset(Layer::BD, true);
     }
+    // Starting one resets; stopping the running one does not.
+    bool BuyResets() override { return Bd().building != key; }
 
 protected:
     const int key;

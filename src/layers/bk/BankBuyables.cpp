@@ -94,6 +94,7 @@ public:
         AfterSwitch();
         Player().DoReset(Layer::BK, true);
     }
+    bool BuyResets() override { return true; }
 
 protected:
     const int id;
@@ -321,6 +322,7 @@ public:
         bk.points = BigDouble::Zero;
         Player().DoReset(Layer::BK, true);
     }
+    bool BuyResets() override { return true; }
 
 protected:
     std::string sb;
