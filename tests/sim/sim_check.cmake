@@ -145,10 +145,13 @@ elseif(CASE STREQUAL "damaged_save")
     message(FATAL_ERROR "sim from a damaged save: exit ${rc}\n${out}\n${err}")
   endif()
   # So does a directory with no save, and a save key DES cannot use.
-  execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/data/LocalFile --out ${WORK}/out
+  execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/data/LocalFile --out ${WORK}/never
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "there is no save in")
     message(FATAL_ERROR "sim from a directory without a save: exit ${rc}\n${err}")
+  endif()
+  if(EXISTS ${WORK}/never)
+    message(FATAL_ERROR "a run refused for its --data-dir made its --out directory")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env IDLETREE_SAVE_KEY=abc ${EXE} sim --hours 0.05 --step 0.25 --out ${WORK}/out
     RESULT_VARIABLE rc ERROR_VARIABLE err)

@@ -369,6 +369,19 @@ int RunSim(const std::vector<std::string>& args) {
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
         return Failure("standard output is closed: the summary could not be written");
     }
+    // The save to start from is checked before anything is made on the disk.
+    if (o.dataDir) {
+        if (!FileSystem::IsDirectory(*o.dataDir)) {
+            return Failure(fmt::format("the data directory '{}' {}", *o.dataDir,
+                                       FileSystem::Exists(*o.dataDir) ? "is not a directory" : "does not exist"));
+        }
+        // A mistyped directory would otherwise give a new game's results for the save's.
+        const std::filesystem::path game = std::filesystem::path(*o.dataDir) / "LocalFile" / "dataFile" / "GlobalMgr.txt";
+        if (!FileSystem::Exists(game) && !FileSystem::Exists(FileSystem::BackupPath(game))) {
+            return Failure(fmt::format("there is no save in '{}' (no {}): leave out --data-dir to start a new game",
+                                       *o.dataDir, game.string()));
+        }
+    }
     const std::filesystem::path out(o.outDir);
     const std::array<std::filesystem::path, 3> outputs = {out / "progress.csv", out / "events.csv",
                                                           out / "progress.png"};
@@ -390,10 +403,6 @@ int RunSim(const std::vector<std::string>& args) {
             return Failures(unusable);
         }
     }
-    if (o.dataDir && !FileSystem::IsDirectory(*o.dataDir)) {
-        return Failure(fmt::format("the data directory '{}' {}", *o.dataDir,
-                                   FileSystem::Exists(*o.dataDir) ? "is not a directory" : "does not exist"));
-    }
     const StopOnSignals stopOnSignals;
     const std::filesystem::path work = MakeWorkDirectory(error);
     if (work.empty()) return Failure(error);
@@ -406,12 +415,6 @@ int RunSim(const std::vector<std::string>& args) {
         }
     } cleanup{work};
     if (o.dataDir) {
-        // A mistyped directory would otherwise give a new game's results for the save's.
-        const std::filesystem::path game = std::filesystem::path(*o.dataDir) / "LocalFile" / "dataFile" / "GlobalMgr.txt";
-        if (!FileSystem::Exists(game) && !FileSystem::Exists(FileSystem::BackupPath(game))) {
-            return Failure(fmt::format("there is no save in '{}' (no {}): leave out --data-dir to start a new game",
-                                       *o.dataDir, game.string()));
-        }
         if (const std::string failed = CopySaves(*o.dataDir, work); !failed.empty()) {
             return Failure(fmt::format("cannot copy the save in '{}': {}", *o.dataDir, failed));
         }
