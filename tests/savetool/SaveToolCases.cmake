@@ -210,6 +210,13 @@ elseif(CASE STREQUAL "encode_errors")
   expect_err_match("encode of bad JSON on stdin" 1 "" "^idletree save encode: standard input is not JSON: ")
   tool(encode absent.json --data-dir "${DATA}")
   expect("encode of a missing file" 1 "" "idletree save encode: cannot read 'absent.json': no such file\n")
+  # A value the game would read as another is encoded as written, with a warning that says so.
+  file(WRITE "${WORK}/repair.json" "{\"number\":\"1\",\"level\":-3}")
+  tool(encode repair.json --data-dir "${DATA}")
+  if(NOT rc STREQUAL "0" OR NOT out MATCHES "^[0-9A-F]+$"
+     OR NOT err MATCHES "^idletree save encode: warning: The save's level was -3, which no game can hold. it is read as 1\\.\n$")
+    report("encode of a value the game repairs" 0 "<uppercase hex>" "the warning")
+  endif()
 
 elseif(CASE STREQUAL "decode_errors")
   tool(decode absent.txt --data-dir "${DATA}")

@@ -47,7 +47,8 @@ const char* const kUsageText =
     "  encode  read JSON from FILE (standard input when FILE is missing or \"-\") and print\n"
     "          it encrypted, in the form the game stores; an object with the keys of the game\n"
     "          save (such as \"number\") or of the permanent record (such as \"diamond\") must\n"
-    "          load as that record\n"
+    "          load as that record; values in it no game can hold are encoded as written,\n"
+    "          each named in a warning with what the game will read instead\n"
     "  check   report whether GlobalMgr.txt and PermanentMgr.txt in DIR/LocalFile/dataFile/\n"
     "          (and their .bak files) are there, decrypt, parse and load; values in them no game\n"
     "          can hold, which the game reads as the nearest it can, are named (\"repairing N\"),\n"
@@ -259,11 +260,14 @@ int Encode(const CommandLine& line) {
         return kFailed;
     }
     if (guess.kind != RecordKind::None) {
-        if (auto problem = LoadProblem(guess.kind, text)) {
+        std::vector<std::string> repairs;
+        if (auto problem = LoadProblem(guess.kind, text, &repairs)) {
             fmt::print(stderr, "idletree save encode: {} looks like a {} record but does not load: {}\n", name,
                        RecordName(guess.kind), *problem);
             return kFailed;
         }
+        // Encoded as written; the game will read these as it says, which an editor should know.
+        for (const std::string& note : repairs) fmt::print(stderr, "idletree save encode: warning: {}\n", note);
     }
 
     // Compact and in the given key order: a decoded file encodes back to the very same text.
