@@ -72,11 +72,9 @@ void RunGameDay(benchmark::State& state, bool watched) {
     Clock::UseReal();
 }
 
-// As the simulator plays: nothing shows the screens, nothing autosaves.
-void BM_SimGameDay(benchmark::State& state) {
-    RunGameDay(state, false);
-    state.counters["budget_s"] = 6;
-}
+// As the simulator plays: nothing shows the screens, nothing autosaves. The engine alone, with no
+// bot and an early game: the budget's figure is BM_SimCommand_GameDay's, the simulator's whole day.
+void BM_SimGameDay(benchmark::State& state) { RunGameDay(state, false); }
 BENCHMARK(BM_SimGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same with every screen kept up to date, as in the window (no budget: for comparison).

@@ -3,8 +3,6 @@
 // the time from spawning xvfb-run (which starts the X server first) is shown beside it. Skipped when xvfb-run or the game binary is missing.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,41 +17,14 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
+#include "BenchProcess.h"
 
 namespace idletree {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<fs::path> FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return std::nullopt;
-    std::string all = path;
-    std::size_t start = 0;
-    while (start <= all.size()) {
-        const std::size_t end = all.find(':', start);
-        const fs::path candidate = fs::path(all.substr(start, end == std::string::npos ? std::string::npos : end - start)) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
-// $IDLETREE_BIN, else the game built beside this benchmark (build/bench/.. -> build/src/idletree).
-std::optional<fs::path> FindGame() {
-    if (const char* bin = std::getenv("IDLETREE_BIN")) {
-        if (access(bin, X_OK) == 0) return fs::path(bin);
-        return std::nullopt;
-    }
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    const fs::path game = self.parent_path().parent_path() / "src" / "idletree";
-    if (access(game.c_str(), X_OK) == 0) return game;
-    return std::nullopt;
-}
+using bench::FindGame;
+using bench::FindOnPath;
 
 struct Run {
     bool ok = false;
@@ -65,41 +36,16 @@ struct Run {
 
 Run StartOnce(const fs::path& xvfbRun, const fs::path& game, const fs::path& dataDir) {
     Run run;
-    int fds[2];
-    if (pipe(fds) != 0) {
-        run.error = "pipe failed";
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-
-    std::vector<std::string> args = {xvfbRun.string(), "-a", game.string(), "play", "--frames", "1",
-                                     "--data-dir", dataDir.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    env.emplace_back("IDLETREE_REPORT_STARTUP=1");
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, xvfbRun.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
+    const auto spawned = bench::SpawnReading({xvfbRun.string(), "-a", game.string(), "play", "--frames", "1",
+                                              "--data-dir", dataDir.string()},
+                                             STDERR_FILENO, {"IDLETREE_REPORT_STARTUP=1"});
+    if (!spawned) {
         run.error = "cannot start xvfb-run";
         return run;
     }
-    FILE* out = fdopen(fds[0], "r");
+    const pid_t pid = spawned->pid;
+    FILE* out = spawned->out;
     std::string everything;
     char line[1024];
     while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
