@@ -5,7 +5,8 @@ scripted_start()
 configure_file(${SCRIPT} ${WORK_DIR}/drawers.play @ONLY)
 set(CLOCK --clock 2026-01-05T10:00:00)
 
-scripted_console(prepare "set record.isAutoAttack false\nset ZF.points 1E8\nset ZF.best 1E8\nset ZF.total 1E8\nbuy upg ZF 1\nbuy upg ZF 2\nbuy upg ZF 3\nbuy upg ZF 4\nbuy upg ZF 5\nsave\n" out ${CLOCK})
+# A double-gain boost with over a thousand hours left: its countdown must still fit its box.
+scripted_console(prepare "set record.isAutoAttack false\nset record.AdDoubleEndTime 1771607200000\nset ZF.points 1E8\nset ZF.best 1E8\nset ZF.total 1E8\nbuy upg ZF 1\nbuy upg ZF 2\nbuy upg ZF 3\nbuy upg ZF 4\nbuy upg ZF 5\nsave\n" out ${CLOCK})
 scripted_window(drawers.play ${CLOCK})
 expect_shots(drawer_skills drawer_hirelings drawer_large stats_large)
 

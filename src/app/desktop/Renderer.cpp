@@ -327,8 +327,19 @@ void Renderer::Shutdown() {
 
 // --- layout ----------------------------------------------------------------------------------
 
+float Renderer::OneWordSize(const std::string& text, float width, float size) const {
+    // A number or a clock ("1119:06:39") wider than its box is drawn smaller on its one line, down
+    // to half its size, rather than broken where no break belongs.
+    if (m_font == nullptr || text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; }))
+        return size;
+    float w = 0;
+    for (const char c : text) w += m_font->GetCharAdvance(static_cast<ImWchar>(c)) * size / m_font->FontSize;
+    return w > width ? size * std::max(0.5f, width / w) : size;
+}
+
 float Renderer::TextHeight(const Text& text, float width, int fontSize, float scale) const {
-    const float size = static_cast<float>(fontSize > 0 ? fontSize : text.FontSize()) * (scale > 0.0f ? scale : m_uiScale);
+    const float size = OneWordSize(
+        text.GetText(), width, static_cast<float>(fontSize > 0 ? fontSize : text.FontSize()) * (scale > 0.0f ? scale : m_uiScale));
     std::size_t lines = 1;
     if (m_font != nullptr && !text.GetText().empty()) {
         const float k = size / m_font->FontSize;
@@ -1361,7 +1372,7 @@ void Renderer::DrawText(ImDrawList* dl, const CanvasAdaptive& fit, const Text& t
                         const UIFormLogic* form, const std::string& name, float alphaScale) {
     if (m_font == nullptr || text.GetText().empty()) return;
     const float scale = fit.Scale();
-    const float px = static_cast<float>(text.FontSize()) * scale * m_textScale;
+    const float px = OneWordSize(text.GetText(), rect.w * scale, static_cast<float>(text.FontSize()) * scale * m_textScale);
     const float k = px / m_font->FontSize;
     const auto advance = [&](char32_t c) { return m_font->GetCharAdvance(static_cast<ImWchar>(c)) * k; };
     const auto lines = text.Alignment() == TextAlignment::Center

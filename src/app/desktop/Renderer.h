@@ -190,6 +190,9 @@ private:
     void PushPopupPanel(const UIFormLogic& form, Rect panel);
     // The height of a text laid out at a size; scale 0 is the UI scale.
     float TextHeight(const Text& text, float width, int fontSize, float scale = 0.0f) const;
+    // The font size a text is laid out at in a box `width` wide, from `size` (the same units): less
+    // only for one word of plain ASCII (a number, a clock) that would not fit on its line.
+    float OneWordSize(const std::string& text, float width, float size) const;
     // The UI scale a text can take in a box of fixed size: the whole scale when it fits, else the
     // largest step down towards 1 that does (a box the layout made for the text always fits).
     float FitScale(const Text& text, float width, float height, int fontSize) const;
