@@ -317,14 +317,7 @@ void GameUIForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
             // boosts' end times are first brought to what their counters leave, as on leaving,
             // and a clock set back does not lengthen them.
             const std::int64_t now = TimeModule::GetNowTimeLong();
-            for (int i = 0; i < kBoostCount; ++i) {
-                const float remain = *m_boosts[static_cast<std::size_t>(i)].remain;
-                if (remain <= 0.0f) continue;
-                const std::int64_t byCounter =
-                    TimeHelper::AddMs(now, TimeHelper::SecondsToMs(static_cast<double>(remain)));
-                // Within a second the two only differ by the frames' rounding: left as it is.
-                if (TimeHelper::SubMs(BoostEndTime(i), byCounter) > kBoostEndSlackMs) SetBoostEndTime(i, byCounter);
-            }
+            for (int i = 0; i < kBoostCount; ++i) BringBoostEndToCounter(i, now, kBoostEndSlackMs);
             PermanentCtr::I().SetOfflineTime(now);
         }
     }
@@ -554,6 +547,14 @@ std::int64_t GameUIForm::BoostLeftMs(int boost, std::int64_t now) const {
     return TimeHelper::SubMs(BoostEndTime(boost), std::max(now, PermanentCtr::I().OfflineTime()));
 }
 
+void GameUIForm::BringBoostEndToCounter(int boost, std::int64_t now, std::int64_t slackMs) {
+    // A boost that has run out ends now at the latest: a clock set back behind its old end must
+    // not bring it back at the next start.
+    const float remain = std::max(0.0f, *m_boosts[static_cast<std::size_t>(boost)].remain);
+    const std::int64_t byCounter = TimeHelper::AddMs(now, TimeHelper::SecondsToMs(static_cast<double>(remain)));
+    if (TimeHelper::SubMs(BoostEndTime(boost), byCounter) > slackMs) SetBoostEndTime(boost, byCounter);
+}
+
 void GameUIForm::SetBoostEndTime(int boost, std::int64_t end) {
     PermanentMgr* p = PermanentCtr::I().m_permanentMgr;
     switch (boost) {
@@ -679,12 +680,7 @@ void GameUIForm::OnApplicationFocus(bool hasFocus) {
     const std::int64_t now = TimeModule::GetNowTimeLong();
     if (!hasFocus) {
         // The counter ran on game time: the stored end is only ever brought nearer by it.
-        for (int i = 0; i < kBoostCount; ++i) {
-            const float remain = *m_boosts[static_cast<std::size_t>(i)].remain;
-            if (remain <= 0.0f) continue;
-            const std::int64_t byCounter = TimeHelper::AddMs(now, TimeHelper::SecondsToMs(static_cast<double>(remain)));
-            SetBoostEndTime(i, std::min(BoostEndTime(i), byCounter));
-        }
+        for (int i = 0; i < kBoostCount; ++i) BringBoostEndToCounter(i, now, 0);
         // An offer of time away still opening measures from the leaving time when it opens: kept,
         // so that it pays this absence too instead of nothing. One open and not yet taken
         // measures this absence itself on the return.

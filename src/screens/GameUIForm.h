@@ -115,6 +115,9 @@ public:
     // The offline earnings check: after two minutes or more away with a positive output, the
     // offline popup (204) offers the gold of that time.
     void CalOfflineGain();
+    // Brings a boost's stored end time to what its counter leaves from `now` when it lies more
+    // than slackMs beyond that; a boost that has run out is brought to now.
+    void BringBoostEndToCounter(int boost, std::int64_t now, std::int64_t slackMs);
     // Tells the player of save files the start found damaged (a notice dialog), once.
     void ShowLoadNotices();
 

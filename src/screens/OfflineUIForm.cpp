@@ -130,7 +130,8 @@ OfflineUIForm::Owed OfflineUIForm::StoredOwed() {
     const std::optional<BigDouble> gold = BigDouble::TryParse(p->Data().offlineOwedGold);
     const double seconds = p->Data().offlineOwedSeconds;
     Owed owed;
-    if (gold && gold->IsFinite() && *gold > BigDouble::Zero) owed.gold = *gold;
+    // Infinite when the output was: that offer is the player's too (NaN is not above 0).
+    if (gold && *gold > BigDouble::Zero) owed.gold = *gold;
     if (std::isfinite(seconds) && seconds > 0) owed.seconds = seconds;
     return owed;
 }
