@@ -7,6 +7,7 @@
 #include "layers/bk/BankEntity.h"
 #include "platform/UIFormManager.h"
 #include "platform/Widgets.h"
+#include "screens/DialogUIForm.h"
 
 namespace idletree {
 
@@ -45,7 +46,12 @@ void BankUI::ShowCost() { txt_cost->SetText(NumberText(GlobalCtr::I().Player->Ge
 void BankUI::BuildBank() {
     // The layer's build does nothing while the next bank is out of reach: a press that arrives
     // after the gold has gone must not end a business and wipe the deposits for no bank.
-    Bank().BuildBank();
+    if (!GlobalCtr::I().Player->CanNextAt(Layer::BK)) return;
+    // A build is the bank's reset: asked first when the player wants it, as the reset button is.
+    // The answer may come after the panel has gone: it holds nothing of it.
+    DialogUIForm::ConfirmReset("建造银行会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要建造吗？", [] {
+        if (PlayerEntity* player = GlobalCtr::I().Player.get()) player->Get<BankEntity>(Layer::BK).BuildBank();
+    });
     ShowCost();
 }
 

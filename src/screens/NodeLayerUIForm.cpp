@@ -304,9 +304,13 @@ void NodeLayerUIForm::ShowBuyAbles() {
                          // has gone: it holds the layers' pool, and only while their player lives.
                          ItemPool<BuyablesBase>* pool = buyablesDic;
                          const PlayerEntity* owner = GlobalCtr::I().Player.get();
+                         // A bank business is a switch, its second press a stop: its question
+                         // says what any press does.
                          DialogUIForm::ConfirmReset(
-                             FormatText("开始{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要开始吗？",
-                                        buyable->Title()),
+                             layer == Layer::BK
+                                 ? std::string("这项业务会重置所有低于银行的领域的进度，并且会重新开始爬塔。\n确定要继续吗？")
+                                 : FormatText("开始{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要开始吗？",
+                                              buyable->Title()),
                              [pool, owner, key] {
                                  if (GlobalCtr::I().Player.get() != owner || owner == nullptr) return;
                                  BuyablesBase* again = ItemAt(pool, key);

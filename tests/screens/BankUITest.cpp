@@ -171,6 +171,26 @@ TEST_F(BankUITest, ReUpgradesShowTheUnlockedBusinessesAndBuyThem) {
     EXPECT_EQ(slot.Widgets().Find<idletree::Text>("txt_desc")->GetText(), first.Display());
 }
 
+// A build is the bank's reset: with "UI.ConfirmReset" on it is asked first, as the reset button is.
+TEST_F(BankUITest, WithResetConfirmationOnABuildAsksFirst) {
+    SettingsStore::Instance().SetBool("UI.ConfirmReset", true);
+    BK().Setbanking(3);
+    SetGold("1E13");
+    Engine::Frame(0.02);
+    const auto dialog = [] { return UIFormManager::Instance().GetUIForm<DialogUIForm>(UIFormId::DialogForm); };
+    for (const char* answer : {"btn_Cancel", "btn_Confirm"}) {
+        ASSERT_TRUE(Build().Click());
+        Engine::Frame(0.02);
+        ASSERT_NE(dialog(), nullptr) << answer;
+        EXPECT_EQ(BK().points, BigDouble::Zero) << answer;
+        EXPECT_EQ(BK().banking(), 3) << answer;
+        ASSERT_TRUE(dialog()->Widgets().Find<Button>(answer)->Click());
+        Engine::Frame(0.02);
+    }
+    EXPECT_EQ(BK().points, BigDouble(1));
+    EXPECT_EQ(BK().banking(), 0);
+}
+
 // A business press resets the bank's lower layers: with "UI.ConfirmReset" on it is asked first.
 TEST_F(BankUITest, WithResetConfirmationOnABusinessPressAsksFirst) {
     SettingsStore::Instance().SetBool("UI.ConfirmReset", true);
