@@ -40,6 +40,9 @@ BigDouble GlobalCtr::GetMonsterGold() {
 
 BigDouble GlobalCtr::GetMonsterGold(const BigDouble& health) {
     if (!Player) return BigDouble::Zero;  // no layers yet: nothing can be paid
+    // A monster of no health pays nothing, also at an infinite gold factor (0 times infinity
+    // would be no number, and the gold with it).
+    if (!(health > BigDouble::Zero)) return BigDouble::Zero;
     EntityBase& zf = Player->Get(Layer::ZF);
     return ((health / BigDouble(5)).Pow(0.5) * zf.GainMult()).Pow(zf.GainExp());
 }
