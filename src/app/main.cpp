@@ -23,28 +23,9 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SessionLock.h"
-#include "platform/SettingsStore.h"
 
 using namespace idletree;
 
-namespace {
-
-// A save file (or its backup) in the data directory that has the form of an encrypted save but
-// does not decrypt with the key: it was made with another one. Its name, else empty.
-std::string SaveOfAnotherKey(const std::filesystem::path& dataDirectory, const std::string& key) {
-    const std::filesystem::path saves = dataDirectory / "LocalFile" / "dataFile";
-    for (const char* name : {SaveTransfer::GlobalFile, SaveTransfer::PermanentFile}) {
-        for (const std::filesystem::path& file : {saves / name, FileSystem::BackupPath(saves / name)}) {
-            const auto text = FileSystem::ReadText(file);
-            if (!text) continue;
-            const DesResult plain = DesTool::DecryptString(*text.value, key);
-            if (!plain && plain.otherKeyPossible) return file.string();
-        }
-    }
-    return {};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
@@ -116,24 +97,24 @@ int main(int argc, char** argv) {
         }
         // With a key DES cannot use the game would leave the saves unread, play from the defaults
         // and fail every save, with nothing on the screen to say so.
-        if (const DesTool::KeyInForce key = DesTool::KeyFor(dir); key.key.size() != 8) {
+        const DesTool::KeyInForce key = DesTool::KeyFor(dir);
+        std::string refusal;
+        if (key.key.size() != 8) {
+            refusal = fmt::format("the save key from {} is not 8 bytes long", key.source);
+        } else {
+            refusal = SaveTransfer::KeyRefusal(dir, key);
+        }
+        if (!refusal.empty()) {
             fmt::print(stderr,
-                       "idletree: the save key from {} is not 8 bytes long: the game does not start, so that the saves "
-                       "stay as they are (README, \"The save key\")\n",
-                       key.source);
-            return 1;
-        } else if (!key.settingsProblem.empty()) {
-            // Settings the game cannot read leave it the built-in key: saves made with the key they
-            // held would be set aside as damaged and a new game saved over them.
-            if (const std::string other = SaveOfAnotherKey(dir, key.key); !other.empty()) {
-                fmt::print(stderr,
-                           "idletree: the settings '{}' cannot be used ({}), and the save '{}' does not open with the "
-                           "built-in key the game would use instead: the game does not start, so that the saves stay "
-                           "as they are; mend the settings or set the key in {} (README, \"The save key\")\n",
-                           (dir / SettingsStore::FileName).string(), key.settingsProblem, other,
-                           DesTool::KeyEnvironmentVariable);
-                return 1;
+                       "idletree: {}: the game does not start, so that the saves stay as they are; set the key they "
+                       "were made with (README, \"The save key\"), or move them away to start a new game\n",
+                       refusal);
+            // A player who started the game from the desktop reads it in a window.
+            if (line.command == "play" && InteractivePlay(line)) {
+                RunDesktop(line, "存档无法用当前的存档密钥打开。\n为了保持存档原样，游戏没有启动。\n"
+                                 "请设置存档所用的密钥（见 README 的“The save key”）。");
             }
+            return 1;
         }
     }
     if (line.command == "console") return RunConsole(line);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "persistence/DataManagerPool.h"
@@ -19,6 +20,7 @@
 #include "persistence/RecordJson.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
 
 namespace idletree {
 
@@ -365,5 +367,39 @@ void SaveTransfer::RequestRestart() { g_restartRequested = true; }
 bool SaveTransfer::RestartRequested() { return g_restartRequested; }
 
 bool SaveTransfer::TakeRestartRequest() { return std::exchange(g_restartRequested, false); }
+
+SaveTransfer::KeyCheck SaveTransfer::CheckKey(const fs::path& dataDirectory, const std::string& key) {
+    KeyCheck check;
+    const fs::path saves = dataDirectory / "LocalFile" / "dataFile";
+    for (const char* name : {GlobalFile, PermanentFile}) {
+        for (const fs::path& file : {saves / name, FileSystem::BackupPath(saves / name)}) {
+            const auto text = FileSystem::ReadText(file);
+            if (!text) continue;
+            ++check.present;
+            const DesResult plain = DesTool::DecryptString(*text.value, key);
+            if (!plain && plain.otherKeyPossible) check.otherKey.push_back(file.string());
+        }
+    }
+    return check;
+}
+
+std::string SaveTransfer::KeyRefusal(const fs::path& dir, const DesTool::KeyInForce& key) {
+    const KeyCheck check = CheckKey(dir, key.key);
+    if (!key.settingsProblem.empty() && !check.otherKey.empty()) {
+        // Settings the game cannot read leave it the built-in key: saves made with the key they
+        // held would be set aside as damaged and a new game saved over them.
+        return fmt::format("the settings '{}' cannot be used ({}), and the save '{}' does not open with the built-in "
+                           "key the game would use instead",
+                           (dir / SettingsStore::FileName).string(), key.settingsProblem, check.otherKey.front());
+    }
+    if (check.AllOtherKey()) {
+        // A key forgotten (an environment variable not set this time, settings deleted): every
+        // file would be set aside as damaged and a new game saved over them.
+        return fmt::format("no save file in '{}' opens with the save key from {} ({}): they were made with another "
+                           "key, or are all damaged",
+                           (dir / "LocalFile" / "dataFile").string(), key.source, fmt::join(check.otherKey, ", "));
+    }
+    return {};
+}
 
 }  // namespace idletree

@@ -19,6 +19,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "persistence/DesTool.h"
 
 namespace idletree {
 
@@ -63,6 +66,22 @@ public:
     static constexpr std::string_view Prefix = "IDLETREE-SAVE-1:";
     static constexpr const char* GlobalFile = "GlobalMgr.txt";
     static constexpr const char* PermanentFile = "PermanentMgr.txt";
+
+    // How the save files of a data directory stand with a key: how many of the four (both records
+    // and their backups) are there, and those that have the form of a stored text but do not
+    // decrypt with it (made with another key, or damaged). Reads only.
+    struct KeyCheck {
+        int present = 0;
+        std::vector<std::string> otherKey;
+        // Every file there fails so: far more likely another key than damage to them all.
+        bool AllOtherKey() const { return present > 0 && static_cast<int>(otherKey.size()) == present; }
+    };
+    static KeyCheck CheckKey(const std::filesystem::path& dataDirectory, const std::string& key);
+    // Why the saves of a data directory would not open with the key the game would use there, for
+    // a start that must not set them aside: settings it cannot read and a save that does not open
+    // with the built-in key, or no save file that opens with the key. Empty when they open (or
+    // may: one damaged file among good ones is its backup's to mend). The key is 8 bytes long.
+    static std::string KeyRefusal(const std::filesystem::path& dataDirectory, const DesTool::KeyInForce& key);
 
     // The line for the two files in saveDirectory ("<data dir>/LocalFile/dataFile/"). A missing
     // file is read from its ".bak", as the game would load it. Writes nothing.

@@ -163,10 +163,22 @@ elseif(CASE STREQUAL "settings_not_json")
     expect_file("${WORK}/keyed/LocalFile/dataFile/GlobalMgr.txt" "${keyedSave}")
     expect_file("${WORK}/keyed/settings.json" "${settings}")
   endforeach()
+  # A key forgotten: no settings at all, or another key in the environment. When no save file opens
+  # with the key in force, the game does not start either; with the right key it does.
+  file(REMOVE "${WORK}/keyed/settings.json")
+  expect_run(ARGS console --data-dir "${WORK}/keyed" --clock 2026-01-05T10:00:00 "${WORK}/save.console"
+             RC 1 ERR "no save file in '[^']*dataFile' opens with the save key from the built-in key" "does not start")
+  set(ENV{IDLETREE_SAVE_KEY} "Wrong123")
+  expect_run(ARGS console --data-dir "${WORK}/keyed" --clock 2026-01-05T10:00:00 "${WORK}/save.console"
+             RC 1 ERR "opens with the save key from IDLETREE_SAVE_KEY")
+  expect_file("${WORK}/keyed/LocalFile/dataFile/GlobalMgr.txt" "${keyedSave}")
   file(GLOB aside "${WORK}/keyed/LocalFile/dataFile/*corrupt*")
   if(aside)
     string(APPEND failures "\nsaves were set aside: ${aside}")
   endif()
+  set(ENV{IDLETREE_SAVE_KEY} "Other123")
+  expect_run(ARGS console --data-dir "${WORK}/keyed" --clock 2026-01-05T10:00:00 "${WORK}/save.console" RC 0)
+  unset(ENV{IDLETREE_SAVE_KEY})
 
 elseif(CASE STREQUAL "font_not_font")
   # The setting names a text file: the window does not open, the message names the setting and

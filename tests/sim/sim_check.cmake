@@ -158,13 +158,23 @@ elseif(CASE STREQUAL "damaged_save")
   if(NOT rc EQUAL 1 OR NOT err MATCHES "the save key from IDLETREE_SAVE_KEY is not 8 bytes long")
     message(FATAL_ERROR "sim with a short save key: exit ${rc}\n${err}")
   endif()
-  # Settings that are not JSON are named as the settings, not as a damaged save.
+  # Settings that are not JSON, with saves under the built-in key: the run plays on the defaults,
+  # as the game would, and names the settings, not a damaged save.
   make_save(${WORK}/keyed)
   file(WRITE ${WORK}/keyed/settings.json "{\"a\": oops")
-  execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/keyed --out ${WORK}/out
+  execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/keyed --out ${WORK}/settings-out
     RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 1 OR NOT err MATCHES "the settings '[^']*settings.json' cannot be used \\(not JSON" OR err MATCHES "is damaged")
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "warning: the settings '[^']*settings.json' cannot be used \\(not JSON" OR err MATCHES "is damaged")
     message(FATAL_ERROR "sim from a directory with damaged settings: exit ${rc}\n${err}")
+  endif()
+  # Saves made with another key than the one in force: refused, as the game would not start.
+  file(REMOVE_RECURSE ${WORK}/other)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env IDLETREE_SAVE_KEY=Other123 ${EXE} console ${WORK}/make-save.txt
+    --data-dir ${WORK}/other RESULT_VARIABLE rc)
+  execute_process(COMMAND ${EXE} sim --hours 0.05 --step 0.25 --data-dir ${WORK}/other --out ${WORK}/other-out
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "no save file in '[^']*' opens with the save key from the built-in key")
+    message(FATAL_ERROR "sim from saves of another key: exit ${rc}\n${err}")
   endif()
   file(READ ${WORK}/data/LocalFile/dataFile/GlobalMgr.txt kept)
   if(NOT kept STREQUAL "not a save" OR EXISTS ${WORK}/out/progress.csv)

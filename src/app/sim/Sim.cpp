@@ -28,6 +28,7 @@
 #include "core/RandomHelper.h"
 #include "layers/tg/TGEntity.h"
 #include "persistence/DesTool.h"
+#include "persistence/SaveTransfer.h"
 #include "persistence/GlobalMgr.h"
 #include "platform/ChangeCount.h"
 #include "platform/Clock.h"
@@ -162,7 +163,8 @@ std::vector<std::string> DamagedFiles(const std::filesystem::path& work) {
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
             const auto at = name.find(".corrupt-");
-            if (at != std::string::npos) damaged.push_back(name.substr(0, at));
+            // Settings set aside leave the defaults, as in the game; only the saves count.
+            if (at != std::string::npos && name.substr(0, at) != "settings.json") damaged.push_back(name.substr(0, at));
         }
     }
     std::sort(damaged.begin(), damaged.end());
@@ -426,12 +428,17 @@ int RunSim(const std::vector<std::string>& args) {
         return Failure(fmt::format("the save key from {} is not 8 bytes long: the game could neither read nor write "
                                    "saves with it (README, \"The save key\")",
                                    key.source));
-    } else if (o.dataDir && !key.settingsProblem.empty()) {
-        // The game would set them aside and play on its defaults, the built-in key among them.
-        return Failure(fmt::format("the settings '{}' cannot be used ({}): the run would not start from them; "
-                                   "mend them or move them away",
-                                   (std::filesystem::path(*o.dataDir) / "settings.json").string(),
-                                   key.settingsProblem));
+    } else if (o.dataDir) {
+        // As the game would not start from such saves, neither does the run.
+        if (const std::string refusal = SaveTransfer::KeyRefusal(*o.dataDir, key); !refusal.empty()) {
+            return Failure(refusal + ": the run would not start from them (README, \"The save key\")");
+        }
+        // The game plays on its default settings then, and so does the run.
+        if (!key.settingsProblem.empty()) {
+            fmt::print(stderr, "idletree sim: warning: the settings '{}' cannot be used ({}): the run uses the "
+                               "defaults, as the game would\n",
+                       (std::filesystem::path(*o.dataDir) / "settings.json").string(), key.settingsProblem);
+        }
     }
     // The wall clock moves with game time, so daily refreshes and timers follow the run.
     Clock::UseFake(o.clock ? DateTime::ParseIso(*o.clock) : Clock::Current().Now());
