@@ -672,6 +672,24 @@ std::vector<std::string> RepairImpossibleValues(GlobalData& d) {
         RepairAmount(notes, key, d.*field, false);
     }
     for (int& level : d.em_buyables) fixInt("em_buyables level", level, 0, std::numeric_limits<int>::max(), 0);
+    // The exorcisms done and undone are counts; the layer would read one that is not a number as 1.
+    for (const auto& [key, field] : {std::pair{"WorkDone", &GlobalData::WorkDone}, std::pair{"WorkUnDone", &GlobalData::WorkUnDone}}) {
+        const std::optional<BigDouble> v = BigDouble::TryParse(d.*field);
+        if (v && (v->IsNaN() || *v < BigDouble::Zero)) {
+            notes.push_back(fmt::format("The save's {0} was {1}, which no game can hold; it is read as 0.", key, d.*field));
+            d.*field = "0";
+        }
+    }
+    // The temple's research under way: one of its seven, or none; its progress grows from 0 (past
+    // the doubles it is written as Infinity, which the game writes itself).
+    fixInt("bd_buding", d.bd_buding, 0, 7, 0);
+    if (std::isnan(d.bd_progress) || d.bd_progress < 0) {
+        const std::string was = std::isnan(d.bd_progress) ? "NaN"
+                                : std::isinf(d.bd_progress) ? "-Infinity"
+                                                            : fmt::format("{}", d.bd_progress);
+        notes.push_back(fmt::format("The save's bd_progress was {0}, which no game can hold; it is read as 0.", was));
+        d.bd_progress = 0;
+    }
     for (const auto& [key, field] : kGlobalLevelMaps) {
         const bool deposits = field == &GlobalData::bk_buyables;
         for (auto& [id, text] : d.*field) RepairAmount(notes, fmt::format("{} entry {}", key, id), text, !deposits);

@@ -653,6 +653,10 @@ TEST_F(RecordsTest, ValuesNoGameCanHoldLoadAsTheNearestOneItCan) {
     d.wi_knowledge = "-Infinity";
     d.zf_totalPoint = "Infinity";  // the late game reaches it
     d.tg_nowChall = 7;
+    d.WorkDone = "NaN";
+    d.WorkUnDone = "-2";
+    d.bd_buding = 99;
+    d.bd_progress = std::numeric_limits<double>::quiet_NaN();
     Put(Path("GlobalMgr"), Encrypt(ToJsonText(d)));
     Start();
     const GlobalData& got = Global().Data();
@@ -671,6 +675,10 @@ TEST_F(RecordsTest, ValuesNoGameCanHoldLoadAsTheNearestOneItCan) {
     EXPECT_EQ(got.wi_knowledge, "0");
     EXPECT_EQ(got.zf_totalPoint, "Infinity");
     EXPECT_EQ(got.tg_nowChall, 0);
+    EXPECT_EQ(got.WorkDone, "0");
+    EXPECT_EQ(got.WorkUnDone, "0");
+    EXPECT_EQ(got.bd_buding, 0);
+    EXPECT_EQ(got.bd_progress, 0.0);
     const auto warned = [](const std::string& part) {
         for (const auto& line : Log::Captured()) {
             if (line.level == LogLevel::Warning && line.text.find(part) != std::string::npos) return true;
