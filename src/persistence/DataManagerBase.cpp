@@ -151,9 +151,9 @@ void DataManagerBase::UpdataData(bool) {
     }
     m_backupKeptAs.clear();
     const bool fromBackup = TryBackup(path);
-    // The player is told of a damaged file, and of a damaged backup that was all there was.
-    if (keptAs.empty()) keptAs = m_backupKeptAs;
-    if (!keptAs.empty()) Notices().push_back({DataKey(), keptAs, fromBackup});
+    // The player is told of a damaged file, and of a damaged backup.
+    if (keptAs.empty()) keptAs = std::exchange(m_backupKeptAs, {});
+    if (!keptAs.empty()) Notices().push_back({DataKey(), keptAs, m_backupKeptAs, fromBackup});
     if (fromBackup) return;
     Log::Error("[{}] starting from the defaults", DataKey());
     LoadDefaults();

@@ -49,7 +49,8 @@ public:
     // kept, and whether its backup took its place (else the game starts that record anew).
     struct LoadNotice {
         std::string dataKey;
-        std::string keptAs;
+        std::string keptAs;        // the file, else its backup when the file was missing
+        std::string backupKeptAs;  // its backup too, when that was damaged as well
         bool fromBackup = false;
     };
     // The notices since the last call (or process-state reset), oldest first.

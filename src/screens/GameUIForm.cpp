@@ -220,8 +220,10 @@ void GameUIForm::ShowLoadNotices() {
     std::string message = "存档文件损坏，无法读取。";
     for (const DataManagerBase::LoadNotice& n : notices) {
         message += "\n原文件已保留为：" + std::filesystem::path(n.keptAs).filename().string();
+        if (!n.backupKeptAs.empty()) message += "\n备份已保留为：" + std::filesystem::path(n.backupKeptAs).filename().string();
         message += n.fromBackup ? "\n已从自动备份恢复。" : "\n没有可用的备份，这部分记录从头开始。";
     }
+    message += "\n（保留的文件与存档在同一文件夹中）";
     UIFormManager& forms = UIFormManager::Instance();
     if (!forms.HasFormClass(UIFormId::DialogForm)) return;
     forms.OpenUIForm(UIFormId::DialogForm, DialogUIForm::UserData{message, nullptr, true});

@@ -32,4 +32,12 @@ file(REMOVE_RECURSE ${WORK_DIR}/data)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/focus_wrap.play ${WORK_DIR}/focus_wrap.play @ONLY)
 scripted_console(wrap "set record.isAutoAttack false\nset ZF.points 12\nset ZF.best 12\nset ZF.total 12\nset ZF.upg.1.owned true\nsave\n" out ${CLOCK})
 scripted_window(focus_wrap.play ${CLOCK})
+# A damaged save and its damaged backup: the notice at start-up names both, fits its box, and
+# Escape closes it as its one button does.
+file(REMOVE_RECURSE ${WORK_DIR}/data)
+file(WRITE ${WORK_DIR}/data/LocalFile/dataFile/GlobalMgr.txt "not a save")
+file(WRITE ${WORK_DIR}/data/LocalFile/dataFile/GlobalMgr.txt.bak "0123456789ABCDEF")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/notice.play ${WORK_DIR}/notice.play @ONLY)
+scripted_window(notice.play ${CLOCK})
+expect_shots(notice)
 message(STATUS "scripted panels run passed")

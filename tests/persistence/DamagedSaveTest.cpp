@@ -339,6 +339,7 @@ TEST_F(DamagedSaveTest, ThePlayerIsToldOfADamagedSaveInTheGame) {
     EXPECT_NE(message.find("存档文件损坏"), std::string::npos) << message;
     EXPECT_NE(message.find(aside[0].filename().string().substr(0, 24)), std::string::npos) << message;
     EXPECT_NE(message.find("没有可用的备份"), std::string::npos) << message;
+    EXPECT_NE(message.find("备份已保留为：GlobalMgr.txt.bak.corrupt-"), std::string::npos) << message;
     EXPECT_FALSE(notice->Widgets().Find<Button>("btn_Cancel")->Visible());
     ASSERT_TRUE(notice->Widgets().Find<Button>("btn_Confirm")->Click());
     Engine::Frame(0.02);

@@ -2187,7 +2187,11 @@ bool Renderer::PressClose() {
         return folded;
     }
     for (Widget* w : top->Widgets().All()) {
-        if (IsCloseButton(*w)) return static_cast<Button*>(w)->Click();
+        if (IsCloseButton(*w) && w->Shown()) return static_cast<Button*>(w)->Click();
+    }
+    // A notice (a dialog with nothing to agree to) is closed by its one button.
+    if (top->FormId() == UIFormId::DialogForm) {
+        if (auto* ok = top->Widgets().Find<Button>("btn_Confirm"); ok != nullptr && ok->Shown()) return ok->Click();
     }
     return false;
 }
