@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/SessionLock.h"
+#include "support/TestFiles.h"
 
 namespace idletree {
 namespace {
@@ -25,8 +26,9 @@ int AcquireInChild(const fs::path& dir) {
 // A second process on the same data directory is refused while the first holds it, and gets it
 // once the first has ended; the holder itself may ask again (a restart in the same process).
 TEST(SessionLock, OneProcessAtATimeOnADataDirectory) {
-    const fs::path dir = fs::temp_directory_path() / ("idletree-lock-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    // The lock stays held for the rest of the process; the directory goes with the test.
+    const test::TempDir held("lock");
+    const fs::path dir = held.path / "data";
     EXPECT_EQ(AcquireInChild(dir), 0) << "nobody holds it yet";
     EXPECT_EQ(AcquireInChild(dir), 0) << "a process that ended left it free";
 
