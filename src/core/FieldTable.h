@@ -458,7 +458,10 @@ BuyableAccess BuyableAccess::InMap(ItemPool<BuyablesBase> Entity::*pool, Map Ent
         const auto level = ParseFieldValue<typename Map::mapped_type>(text);
         // Levels, timers and deposits only grow from 0, and levels one at a time; the loader would
         // read any other as 0.
-        if (!(level >= typename Map::mapped_type(0))) throw FieldError("a level is never below 0 (" + std::string(text) + ")");
+        if (!(level >= typename Map::mapped_type(0))) {
+            throw FieldError(std::string(level != level ? "a level must be a number" : "a level is never below 0") + " (" +
+                             std::string(text) + ")");
+        }
         if constexpr (requires { level.IsFinite(); }) {
             if (!amounts && !level.IsFinite()) throw FieldError("a level is never infinite (" + std::string(text) + ")");
         }
