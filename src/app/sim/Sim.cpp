@@ -387,9 +387,20 @@ int RunSim(const std::vector<std::string>& args) {
     const std::filesystem::path out(o.outDir);
     const std::array<std::filesystem::path, 3> outputs = {out / "progress.csv", out / "events.csv",
                                                           out / "progress.png"};
+    std::error_code outEc;
+    const bool outWasThere = std::filesystem::exists(out, outEc);
     if (const FsStatus made = FileSystem::CreateDirectories(out); !made) {
         return Failure(fmt::format("the output directory '{}' cannot be used: {}", out.string(), made.error));
     }
+    // A run that ends without writing its files (refused, stopped) leaves no directory it made.
+    struct RemoveIfMadeAndEmpty {
+        std::filesystem::path dir;
+        bool made;
+        ~RemoveIfMadeAndEmpty() {
+            std::error_code ec;
+            if (made && std::filesystem::is_empty(dir, ec) && !ec) std::filesystem::remove(dir, ec);
+        }
+    } outCleanup{out, !outWasThere};
     if (const std::string problem = WritableProblem(out); !problem.empty()) {
         return Failure(fmt::format("the output directory '{}' cannot be written: {}", out.string(), problem));
     }
