@@ -52,9 +52,9 @@ public:
     bool Unl() { EvalScope s; return GetUnl(); }
     bool CanAfford() { EvalScope s; return GetCanAfford(); }
     virtual void Buy() = 0;
-    // Whether a Buy now would reset layers (a research started, a bank business pressed), for a
-    // screen that asks first.
-    virtual bool BuyResets() { return false; }
+    // The question a screen asks first when a Buy now would reset layers (a research started, a
+    // bank business pressed); empty when it resets nothing.
+    virtual std::string ResetQuestion() { return {}; }
 
 protected:
     virtual std::string GetTitle() = 0;

@@ -81,7 +81,7 @@ std::string DataManagerBase::KeepAside(const std::string& path) {
     return {};
 }
 
-bool DataManagerBase::TryBackup(const std::string& path) {
+bool DataManagerBase::TryBackup(const std::string& path, std::string& keptAs) {
     FileManager& files = FileManager::Instance();
     const std::string backup = FileManager::BackupPath(path);
     TextRead read = files.ReadBackup(path);
@@ -101,7 +101,7 @@ bool DataManagerBase::TryBackup(const std::string& path) {
         problem = std::move(read.error);
     }
     Log::Error("[{}] the backup '{}' cannot be used: {}", DataKey(), backup, problem);
-    m_backupKeptAs = KeepAside(backup);
+    keptAs = KeepAside(backup);
     return false;
 }
 
@@ -149,11 +149,11 @@ void DataManagerBase::UpdataData(bool) {
         keptAs = KeepAside(path);
         if (keptAs.empty()) keptAs = path;  // left where it is, and not written over
     }
-    m_backupKeptAs.clear();
-    const bool fromBackup = TryBackup(path);
+    std::string backupKeptAs;
+    const bool fromBackup = TryBackup(path, backupKeptAs);
     // The player is told of a damaged file, and of a damaged backup.
-    if (keptAs.empty()) keptAs = std::exchange(m_backupKeptAs, {});
-    if (!keptAs.empty()) Notices().push_back({DataKey(), keptAs, m_backupKeptAs, fromBackup});
+    if (keptAs.empty()) keptAs = std::exchange(backupKeptAs, {});
+    if (!keptAs.empty()) Notices().push_back({DataKey(), keptAs, backupKeptAs, fromBackup});
     if (fromBackup) return;
     Log::Error("[{}] starting from the defaults", DataKey());
     LoadDefaults();

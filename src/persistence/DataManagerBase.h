@@ -74,11 +74,11 @@ protected:
 
 private:
     // Loads the backup of path when there is a usable one; a bad one is kept aside.
-    bool TryBackup(const std::string& path);
+    // A damaged backup is kept aside under the name set in keptAs (left as it was otherwise).
+    bool TryBackup(const std::string& path, std::string& keptAs);
     // The name it was kept under; empty when it could not be moved.
     std::string KeepAside(const std::string& path);
 
-    std::string m_backupKeptAs;  // where the last TryBackup kept a damaged backup, else empty
     bool m_storedValid = false;
     std::string m_storedPlain;
     std::string m_storedKey;

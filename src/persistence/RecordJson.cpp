@@ -627,6 +627,13 @@ std::optional<std::string> FindUnparsableAmount(const PermanentData& record) {
 
 namespace {
 
+// A double as the file spells it.
+std::string FileSpelling(double v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    return fmt::format("{}", v);
+}
+
 // An amount text that no game writes: not a number, or below 0. (Infinity is left: the late game
 // reaches it.) Rewritten to "0" with a note.
 void RepairAmount(std::vector<std::string>& notes, std::string_view name, std::string& text, bool infiniteToo) {
@@ -684,10 +691,8 @@ std::vector<std::string> RepairImpossibleValues(GlobalData& d) {
     // the doubles it is written as Infinity, which the game writes itself).
     fixInt("bd_buding", d.bd_buding, 0, 7, 0);
     if (std::isnan(d.bd_progress) || d.bd_progress < 0) {
-        const std::string was = std::isnan(d.bd_progress) ? "NaN"
-                                : std::isinf(d.bd_progress) ? "-Infinity"
-                                                            : fmt::format("{}", d.bd_progress);
-        notes.push_back(fmt::format("The save's bd_progress was {0}, which no game can hold; it is read as 0.", was));
+        notes.push_back(fmt::format("The save's bd_progress was {0}, which no game can hold; it is read as 0.",
+                                    FileSpelling(d.bd_progress)));
         d.bd_progress = 0;
     }
     for (const auto& [key, field] : kGlobalLevelMaps) {
@@ -719,11 +724,8 @@ std::vector<std::string> RepairImpossibleValues(PermanentData& d) {
     const double owed = d.offlineOwedSeconds;
     if (std::isnan(owed) || owed < 0 || owed > kMaxOwedSeconds) {
         const double to = owed > kMaxOwedSeconds ? kMaxOwedSeconds : 0.0;
-        // Spelt as the file spells it.
-        const std::string was = std::isnan(owed) ? "NaN" : std::isinf(owed) ? (owed > 0 ? "Infinity" : "-Infinity")
-                                                                              : fmt::format("{}", owed);
         notes.push_back(fmt::format("The save's offlineOwedSeconds was {0}, which no game can hold; it is read as {1}.",
-                                    was, to));
+                                    FileSpelling(owed), to));
         d.offlineOwedSeconds = to;
     }
     return notes;

@@ -1,5 +1,8 @@
 #include "screens/BKReUpgUIForm.h"
 
+#include <string>
+#include <utility>
+
 #include "core/GlobalCtr.h"
 #include "core/Items.h"
 #include "core/Layer.h"
@@ -19,8 +22,9 @@ BKReupgItem& BKReupgItem::Build(ListItem& item) {
     return logic;
 }
 
-void BKReupgItem::SetData(BuyablesBase& research) {
+void BKReupgItem::SetData(BuyablesBase& research, int key) {
     buyables = &research;
+    m_key = key;
     txt_title->SetText(research.Title());
     RefreshDesc();
 }
@@ -35,15 +39,10 @@ void BKReupgItem::RefreshDesc() {
 
 void BKReupgItem::Trigger() {
     if (buyables == nullptr || !buyables->CanAfford()) return;
-    if (buyables->BuyResets()) {
+    if (std::string question = buyables->ResetQuestion(); !question.empty()) {
         // Asked first when the player wants it; the answer finds the business anew (the list
         // refreshes its texts every frame).
-        int id = 0;
-        auto& pool = GlobalCtr::I().Player->Get<BankEntity>(Layer::BK).BuyablesPool;
-        for (const auto& [k, item] : pool) {
-            if (item.get() == buyables) id = k;
-        }
-        DialogUIForm::ConfirmReset("这项业务会重置所有低于银行的领域的进度，并且会重新开始爬塔。\n确定要继续吗？", [id] {
+        DialogUIForm::ConfirmReset(std::move(question), [id = m_key] {
             PlayerEntity* player = GlobalCtr::I().Player.get();
             if (player == nullptr) return;
             auto& bank = player->Get<BankEntity>(Layer::BK).BuyablesPool;
@@ -68,7 +67,7 @@ void BKReUpgUIForm::OnOpen(const std::any&) {
         const auto found = pool.find(k);
         if (found == pool.end() || !found->second || !found->second->Unl()) break;
         ListItem& item = m_list->AddItem(k);
-        if (auto* logic = item.Logic<BKReupgItem>()) logic->SetData(*found->second);
+        if (auto* logic = item.Logic<BKReupgItem>()) logic->SetData(*found->second, k);
     }
 }
 

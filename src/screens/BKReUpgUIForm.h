@@ -20,7 +20,8 @@ class BKReupgItem : public ListItemLogic {
 public:
     static BKReupgItem& Build(ListItem& item);
 
-    void SetData(BuyablesBase& research);
+    // The business and its id in the bank's pool.
+    void SetData(BuyablesBase& research, int key);
     // The slot's button: buys the business if it can be afforded, then shows its new texts.
     void Trigger();
     void RefreshDesc();
@@ -28,6 +29,7 @@ public:
     BuyablesBase* buyables = nullptr;
 
 private:
+    int m_key = 0;
     Text* txt_title = nullptr;
     Text* txt_desc = nullptr;
     Button* btn_Trigger = nullptr;

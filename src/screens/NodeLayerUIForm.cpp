@@ -296,7 +296,8 @@ void NodeLayerUIForm::ShowBuyAbles() {
                      [this, key] {
                          BuyablesBase* buyable = ItemAt(buyablesDic, key);
                          if (buyable == nullptr || !buyable->CanAfford()) return;
-                         if (!buyable->BuyResets()) {
+                         std::string question = buyable->ResetQuestion();
+                         if (question.empty()) {
                              buyable->Buy();
                              return;
                          }
@@ -304,18 +305,11 @@ void NodeLayerUIForm::ShowBuyAbles() {
                          // has gone: it holds the layers' pool, and only while their player lives.
                          ItemPool<BuyablesBase>* pool = buyablesDic;
                          const PlayerEntity* owner = GlobalCtr::I().Player.get();
-                         // A bank business is a switch, its second press a stop: its question
-                         // says what any press does.
-                         DialogUIForm::ConfirmReset(
-                             layer == Layer::BK
-                                 ? std::string("这项业务会重置所有低于银行的领域的进度，并且会重新开始爬塔。\n确定要继续吗？")
-                                 : FormatText("开始{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要开始吗？",
-                                              buyable->Title()),
-                             [pool, owner, key] {
-                                 if (GlobalCtr::I().Player.get() != owner || owner == nullptr) return;
-                                 BuyablesBase* again = ItemAt(pool, key);
-                                 if (again != nullptr && again->CanAfford() && again->BuyResets()) again->Buy();
-                             });
+                         DialogUIForm::ConfirmReset(std::move(question), [pool, owner, key] {
+                             if (GlobalCtr::I().Player.get() != owner || owner == nullptr) return;
+                             BuyablesBase* again = ItemAt(pool, key);
+                             if (again != nullptr && again->CanAfford() && !again->ResetQuestion().empty()) again->Buy();
+                         });
                      });
     });
 }

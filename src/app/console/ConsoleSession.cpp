@@ -44,15 +44,13 @@ namespace {
 // What the loader would refuse or repair in the records the next save would write.
 std::vector<std::string> SaveProblems() {
     std::vector<std::string> problems;
-    if (GlobalMgr* g = GlobalCtr::Exists() ? GlobalCtr::I().globalMgr : nullptr) {
-        GlobalData probe = g->RecordToSave();
+    const auto check = [&problems](auto probe) {
         if (auto bad = FindUnparsableAmount(probe)) problems.push_back(*bad + ": the game would not load a save holding it");
         for (std::string& note : RepairImpossibleValues(probe)) problems.push_back(std::move(note));
-    }
+    };
+    if (const GlobalMgr* g = GlobalCtr::Exists() ? GlobalCtr::I().globalMgr : nullptr) check(g->RecordToSave());
     if (const PermanentMgr* p = PermanentCtr::Exists() ? PermanentCtr::I().m_permanentMgr : nullptr) {
-        PermanentData probe = p->RecordToSave();
-        if (auto bad = FindUnparsableAmount(probe)) problems.push_back(*bad + ": the game would not load a save holding it");
-        for (std::string& note : RepairImpossibleValues(probe)) problems.push_back(std::move(note));
+        check(p->RecordToSave());
     }
     return problems;
 }

@@ -51,7 +51,10 @@ public:
         Player().DoReset(Layer::BD, true);
     }
     // Starting one resets; stopping the running one does not.
-    bool BuyResets() override { return Bd().building != key; }
+    std::string ResetQuestion() override {
+        if (Bd().building == key) return {};
+        return FormatText("开始{0}会重置所有低于该层领域的进度，并且会重新开始爬塔。\n确定要开始吗？", Title());
+    }
 
 protected:
     const int key;

@@ -25,6 +25,9 @@ PlayerEntity& Player() { return *GlobalCtr::I().Player; }
 BankEntity& Bk() { return Player().Get<BankEntity>(Layer::BK); }
 
 constexpr const char* kCancelFirst = "请在激活此项业务之前先取消正在进行中的业务。";
+// Every press of a business resets the bank: a switch's second press stops it, so the question
+// says what any press does.
+constexpr const char* kResetQuestion = "这项业务会重置所有低于银行的领域的进度，并且会重新开始爬塔。\n确定要继续吗？";
 
 // Business k's multiplier, 1 while it has no deposit entry (the business's Effect says so).
 BigDouble E(int k) { return Bk().BuyablesPool.at(k)->Effect(); }
@@ -94,7 +97,7 @@ public:
         AfterSwitch();
         Player().DoReset(Layer::BK, true);
     }
-    bool BuyResets() override { return true; }
+    std::string ResetQuestion() override { return kResetQuestion; }
 
 protected:
     const int id;
@@ -322,7 +325,7 @@ public:
         bk.points = BigDouble::Zero;
         Player().DoReset(Layer::BK, true);
     }
-    bool BuyResets() override { return true; }
+    std::string ResetQuestion() override { return kResetQuestion; }
 
 protected:
     std::string sb;

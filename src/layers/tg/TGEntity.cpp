@@ -73,10 +73,8 @@ void TGEntity::CompleteChalls() {
         return;
     }
     if (GlobalCtr::I().Number() >= it->second->Goal()) {
-        const int done = nowChall;
-        ChallsList->push_back(done);
-        nowChall = 0;
-        EndForcedBusiness(done);
+        ChallsList->push_back(nowChall);
+        SetNowChalls(0);
     }
 }
 
